@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "runtime/core/cpu.h"
+#include "runtime/core/interp.h"
 #include "runtime/core/log.h"
 #include "runtime/core/settings.h"
 
@@ -19,6 +20,21 @@ RtUnwindBase* rt_unwind_base;
 TranslatedFn rt_unwind_next;
 
 int rt_loop_skip_setting = -1;  // -1 not read yet, 0 off, 1 on
+
+void rt_reset_polling() {
+    rt_progress_counter = 0;
+    rt_poll_last_key = 0;
+    rt_poll_last_count = 0;
+    memset(&rt_loop_snapshot, 0, sizeof rt_loop_snapshot);
+    rt_loop_skip_setting = -1;
+    rt_poll_deadline = 0;
+    rt_irq_pending = 0;
+    rt_tail_next = nullptr;
+    rt_call_depth = 0;
+    rt_unwind_base = nullptr;
+    rt_unwind_next = nullptr;
+    rt_interp_set_quiet_mark(0);
+}
 
 uint16_t rt_read16_other(CpuState* cpu, uint16_t seg, uint16_t off) {
     if ((off & 1) == 0) return rt_read16(cpu, seg, off);

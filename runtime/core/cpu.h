@@ -68,6 +68,19 @@ extern int rt_loop_skip_setting;  // KESTO_LOOP_SKIP as read at first use: -1 no
 extern uint64_t rt_poll_deadline;  // cycles at which the next machine event is due
 extern uint32_t rt_irq_pending;    // nonzero while an unmasked request waits
 
+// The contract's run-time globals (the polling point, the loop snapshot and
+// its setting, the deadline, the pending request, the tail slot, the call
+// depth, the unwind base) and the interpreter's last polling point at their
+// start-up values: for a new machine, or for one whose state a snapshot has
+// just replaced.
+void rt_reset_polling();
+// The execution core as the program starts: the registers zero (the memory
+// pointer kept), the memory zero, rt_reset_polling, the dispatcher's reports
+// and the registry's loaded and opened programs. What is put in from outside
+// stays: the machine's and the front end's records, the list of programs,
+// build detection.
+void rt_reset_core(CpuState* cpu);
+
 
 // ---------------------------------------------------------------------------
 // Byte registers.

@@ -193,10 +193,7 @@ void rt_detect_version() {
 }
 
 void rt_registry_reset() {
-    rt_loaded_count = 0;
-    memset(rt_loaded_modules, 0, sizeof rt_loaded_modules);
-    memset(rt_opened_modules, 0, sizeof rt_opened_modules);
-    rt_opened_counter = 0;
+    rt_registry_reset_loaded();
     rt_active_built = 0;
     rt_module_list_changed();
     memset(rt_active_modules, 0, sizeof rt_active_modules);

@@ -36,11 +36,12 @@ int rt_vector_hooked(CpuState* cpu, uint8_t n);
 void rt_bios_irq_master(CpuState* cpu);
 void rt_bios_irq_slave(CpuState* cpu);
 
+// Forgets the reported addresses, the logged resolutions and the cached
+// KESTO_NO_INTERPRETER setting (rt_reset_core).
+void rt_dispatch_reset();
+
 // ---------------------------------------------------------------------------
 // Test seams: nothing at run time calls these.
 
-// Forgets the reported addresses, the logged resolutions and the cached
-// KESTO_NO_INTERPRETER setting.
-void rt_dispatch_reset();
 // Replaces the interpreter that rt_untranslated runs (null: rt_interpret).
 void rt_dispatch_set_interpreter(void (*interpret)(CpuState* cpu, uint16_t ip));

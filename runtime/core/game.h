@@ -52,3 +52,8 @@ extern const char* rt_music_driver_name;
 // (pc98_init): the graphics driver that the main program then loads has no
 // English text conversion. Null: nothing.
 extern const char* rt_no_egc_english_notice;
+
+// Brings the translation's own state (what its routines keep outside the
+// machine's memory: notes of what was logged once, and the like) to its
+// start-up value; machine_reset calls it. Null: nothing to do.
+extern void (*rt_game_reset)();

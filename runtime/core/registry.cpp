@@ -92,6 +92,14 @@ struct LookupRow {
 };
 static LookupRow lookup_rows[LOOKUP_ROWS];
 
+void rt_registry_reset_loaded() {
+    rt_loaded_count = 0;
+    memset(rt_loaded_modules, 0, sizeof rt_loaded_modules);
+    memset(rt_opened_modules, 0, sizeof rt_opened_modules);
+    rt_opened_counter = 0;
+    rt_module_list_changed();
+}
+
 void rt_module_list_changed() {
     if (++rt_module_list_generation == 0) {
         memset(lookup_rows, 0, sizeof lookup_rows);
@@ -369,6 +377,7 @@ RtChapterOfFn rt_chapter_of;
 const PlayAidsProgram* rt_play_aids_program;
 const char* rt_music_driver_name;
 const char* rt_no_egc_english_notice;
+void (*rt_game_reset)();
 
 int rt_story_chapter() {
     if (!rt_chapter_of) return 0;

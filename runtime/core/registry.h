@@ -112,6 +112,10 @@ extern const uint8_t* rt_active_code_lens[RT_MAX_ACTIVE + 1];
 // not known.
 unsigned rt_entry_code_len(int list_index, const ModuleDescriptor* module, int index);
 
+// Empties the tables of the programs loaded and opened (rt_reset_core):
+// build detection and the list of programs stay.
+void rt_registry_reset_loaded();
+
 // ---------------------------------------------------------------------------
 // Test seams: nothing at run time calls these.
 

@@ -66,6 +66,19 @@ extern uint8_t dos_unpacked_image[DOS_IMAGE_SIZE];
 // the game's files and path); done when the program starts.
 void dos_wire_core();
 
+// DOS as the program starts: no arena (dos_reset_memory makes it), the memory
+// top at A000h, no run, no PSP, no exit code, no EXEC yet, no file open, the
+// console at its start. The game source stays mounted.
+void dos_reset(CpuState* cpu);
+// The machine below the front end as the program starts: the execution core
+// (rt_reset_core: registers and memory zero), the machine (pc98_reset), DOS
+// (dos_reset) and the translation's own state (rt_game_reset), in that
+// order. What is put in from outside stays: the game source, build detection,
+// the list of programs, the records of the machine and the front end, the
+// settings, the probes and observers of the tests. Start-up calls it before
+// pc98_init; so does every test fixture that starts a machine.
+void machine_reset(CpuState* cpu);
+
 // ---------------------------------------------------------------------------
 // Memory arena.
 

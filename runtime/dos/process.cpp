@@ -36,6 +36,18 @@ uint8_t dos_unpacked_image[DOS_IMAGE_SIZE];
 
 static uint32_t row_end(const DosMemBlock& b) { return (uint32_t)b.segment + b.paragraphs; }
 
+void dos_reset(CpuState* cpu) {
+    dos_reset_memory(cpu, 0);
+    dos_mem_top = 0xA000;
+    memset(dos_run_frames, 0, sizeof dos_run_frames);
+    dos_run_depth = 0;
+    dos_psp = 0;
+    dos_last_code = 0;
+    dos_exec_count = 0;
+    dos_files_reset();
+    con_reset();
+}
+
 void dos_reset_memory(CpuState* cpu, uint16_t arena_start) {
     (void)cpu;
     dos_block_count = 0;

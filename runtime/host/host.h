@@ -2,6 +2,8 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+
 #include "runtime/core/cpu.h"
 
 // Window, events and presentation: host_init opens the window and the sound
@@ -12,8 +14,15 @@ void host_frame();
 // Fills the front end's record (runtime/core/front_end.h) with the functions
 // of this front end; done when the program starts.
 void host_install_front_end();
-// Shows a message box titled "Kesto" unless running headless or fast.
+// Shows a message box titled "Kesto" unless running headless or fast, with
+// the text in lines of at most HOST_ERROR_BOX_COLUMNS characters
+// (host_error_box_text): SDL's box on X11 does not break lines, and one line
+// wider than the screen is cut off at both sides.
 void host_error_box(const char* text);
+enum { HOST_ERROR_BOX_COLUMNS = 80 };
+// The text as the error box shows it: host_text_lines at
+// HOST_ERROR_BOX_COLUMNS, joined by line feeds.
+std::string host_error_box_text(const char* text);
 
 // Queues an on-screen notice shown for the given number of seconds.
 void host_osd_message(const char* text, int seconds);

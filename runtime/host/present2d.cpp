@@ -36,36 +36,7 @@ int host_present2d_init(SDL_Window* window) {
 }
 
 int host_notice_lines(const char* text, HostNoticeLine* out, int max) {
-    int len = (int)strlen(text);
-    int n = 0;
-    int i = 0;
-    while (i < len && n < max) {
-        int end = i;
-        while (end < len && text[end] != '\n') end++;
-        if (end - i <= HOST_NOTICE_COLUMNS) {
-            out[n++] = {i, end - i};
-            i = end + 1;  // the line feed goes
-            continue;
-        }
-        // Too long: break at the last space among the first 78 characters
-        // (not at the very first one), else cut at 78.
-        int space = -1;
-        for (int k = HOST_NOTICE_COLUMNS - 1; k >= 1; k--) {
-            if (text[i + k] == ' ') {
-                space = k;
-                break;
-            }
-        }
-        if (space > 0) {
-            out[n++] = {i, space};
-            i += space + 1;
-        } else {
-            out[n++] = {i, HOST_NOTICE_COLUMNS};
-            i += HOST_NOTICE_COLUMNS;
-            if (text[i] == ' ' || text[i] == '\n') i++;
-        }
-    }
-    return n;
+    return host_text_lines(text, HOST_NOTICE_COLUMNS, out, max);
 }
 
 void host_notices_expire(uint64_t tick) {
@@ -93,10 +64,10 @@ static void draw_notices() {
         const char* text = host_osd_queue[i].text;
         int n = host_notice_lines(text, lines, HOST_NOTICE_MAX_LINES);
         for (int k = 0; k < n; k++) {
-            char line[HOST_NOTICE_COLUMNS + 1];
+            char line[4 * HOST_NOTICE_COLUMNS + 1];  // a character is at most 4 bytes
             memcpy(line, text + lines[k].start, (size_t)lines[k].length);
             line[lines[k].length] = 0;
-            SDL_FRect box = {4, y - 1, 8.0f * (float)lines[k].length + 8, 10};
+            SDL_FRect box = {4, y - 1, 8.0f * (float)lines[k].columns + 8, 10};
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
             SDL_RenderFillRect(renderer, &box);
             SDL_SetRenderDrawColor(renderer, 255, 255, 160, 255);

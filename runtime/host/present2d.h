@@ -3,6 +3,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "runtime/host/text_lines.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -15,13 +17,11 @@ void host_present2d_draw();
 // Shows the back buffer.
 void host_present2d_show();
 
-// One line of a notice: characters [start, start + length) of its text.
-struct HostNoticeLine {
-    int start, length;
-};
+// One line of a notice (runtime/host/text_lines.h).
+typedef HostTextLine HostNoticeLine;
 enum { HOST_NOTICE_COLUMNS = 78, HOST_NOTICE_MAX_LINES = 256 };
-// Breaks a notice into lines of at most 78 characters; the number of lines
-// (at most max).
+// Breaks a notice into lines of at most 78 characters (host_text_lines); the
+// number of lines (at most max).
 int host_notice_lines(const char* text, HostNoticeLine* out, int max);
 // Notice expiry at host tick tick (ms): a notice is timed from its first
 // draw and dropped once its time is up; the kept ones close up.

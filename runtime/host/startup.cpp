@@ -155,10 +155,12 @@ int host_main(int argc, char** argv) {
 
     rt_detect_version();
 
+    // The memory is taken once: a test that starts the program again in its
+    // process gets the same machine back from its reset.
     static CpuState cpu;
-    memset(&cpu, 0, sizeof cpu);
-    cpu.mem = (uint8_t*)calloc(RT_MEM_SIZE, 1);
+    if (!cpu.mem) cpu.mem = (uint8_t*)malloc(RT_MEM_SIZE);
     if (!cpu.mem) rt_fatal("out of memory");
+    machine_reset(&cpu);
 
     pc98_init(&cpu);
     rt_bios_init(&cpu);

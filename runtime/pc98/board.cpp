@@ -283,6 +283,14 @@ void board_finish_wav() {
     if (b->wav_file) board_close_wav(b);
 }
 
+void board_reset() {
+    board_finish_wav();
+    delete board_instance;
+    board_instance = nullptr;
+    board_ssg_port_a = 0xFF;
+    opna_trace = -1;
+}
+
 void board_print_stats() {
     Board* b = board_instance;
     if (!b) return;

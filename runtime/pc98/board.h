@@ -47,6 +47,8 @@ long board_chip_field_offset(const char* name);
 void board_load_rhythm_rom();
 void board_write_wav_header(FILE* file, uint32_t rate, uint32_t frames);
 void board_finish_wav();
+// No board, as before board_init: a WAV being written is finished first.
+void board_reset();
 void board_print_stats();
 // Expires every timer due by t, then generates up to t.
 void board_catch_up(int64_t t);

@@ -11,6 +11,8 @@
 #include "runtime/core/settings.h"
 #include "runtime/core/state_stream.h"
 #include "runtime/pc98/bios.h"
+#include "runtime/pc98/board.h"
+#include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -33,6 +35,15 @@ void pc98_reset_state() {
     pc98_reset_pacing();
     bios_reset();
     video_reset();
+}
+
+void pc98_reset() {
+    pc98_reset_state();
+    video_reset_all();
+    board_reset();
+    host_keyboard = KeyboardState{};
+    pc98_opna_busy_reads = 0;
+    pc98_port42_value = 0x94;
 }
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,14 @@ uint32_t video_kanji_rom_offset() {
     return font_offset(video_kanji.cg_code_high, video_kanji.cg_code_low, video_kanji.cg_line);
 }
 
+void video_font_reset() {
+    uint32_t generation = video_kanji.font_generation;
+    memset(&video_kanji, 0, sizeof video_kanji);
+    video_kanji.font_generation = generation + 1;
+    memset(font_trace_codes, 0, sizeof font_trace_codes);
+    font_trace_count = 0;
+}
+
 static void font_trace_read() {
     uint32_t c = (uint32_t)video_kanji.cg_code_high << 8 | video_kanji.cg_code_low;
     for (int i = 0; i < font_trace_count; i++)

@@ -98,6 +98,14 @@ void video_reset() {
     video_flags = FLAGS_START;
 }
 
+void video_reset_all() {
+    video_reset();
+    video_palette = AnalogPalette{};
+    video_crtc = TextCrtc{};
+    memset(crtc_reported, 0, sizeof crtc_reported);
+    video_font_reset();
+}
+
 int video_port_out(uint16_t port, uint8_t value) {
     switch (port) {
     case 0x68:

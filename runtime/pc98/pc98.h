@@ -119,6 +119,12 @@ void pc98_host_sleep_ms(uint32_t milliseconds);
 // timer stopped, ports, pacing and the video part (video_reset) as at start.
 // Used by tests.
 void pc98_reset_state();
+// The whole machine as the program starts, before pc98_init: pc98_reset_state,
+// the rest of the video part (video_reset_all), no sound board (board_reset),
+// the keyboard empty, the ports' test answers at their start-up values. What
+// is put in from outside stays: the scheduler's probe, the port observers, the
+// host clock.
+void pc98_reset();
 
 // Frame-limit state hash: FNV-1a 64 over the fifteen register words and the
 // whole memory.

@@ -67,7 +67,10 @@ static void pace() {
     pc98_clock.host_offset_ns = pc98_host_now_ns() - pc98_clock.now_ns;
 }
 
-void pc98_reset_pacing() { audio_stalled = 0; }
+void pc98_reset_pacing() {
+    audio_stalled = 0;
+    audio_stall_logged = 0;
+}
 
 // Frame-end work; p is the frame index of the previous frame end.
 static void end_frame(CpuState* cpu, int32_t p, int32_t f) {

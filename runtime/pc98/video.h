@@ -207,6 +207,14 @@ void video_init(uint8_t* mem);
 // cleared, graphics, text and 400 lines on. A machine started after another
 // (pc98_reset_state) sees nothing the other drew or set.
 void video_reset();
+// video_reset, and the palette, the text display controller's registers and
+// reports and the kanji ROM with its ports and trace as at program start
+// (video_init sets the palette's and the controller's start-up values and
+// loads the ROM).
+void video_reset_all();
+// No kanji ROM, its ports and trace cleared; its generation moves on, so that
+// a copy made of the old ROM is made anew.
+void video_font_reset();
 uint8_t* video_memory();  // the memory given to video_init, null before
 int video_port_out(uint16_t port, uint8_t value);
 int video_port_in(uint16_t port, uint8_t* value);

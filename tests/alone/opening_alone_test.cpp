@@ -8,8 +8,11 @@
 // draws nothing, plays nothing and gives the key.
 #include <gtest/gtest.h>
 
+#include <setjmp.h>
+
 #include <string>
 
+#include "runtime/core/dispatch.h"
 #include "runtime/core/front_end.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
@@ -40,6 +43,35 @@ void alone_feed_frame(int32_t previous, int32_t current) {
 }
 #endif
 
+
+uint64_t trace_hash;
+void trace(CpuState*, uint32_t key, uint64_t cycles) { trace_hash = (trace_hash + cycles) * 0x9E3779B97F4A7C15ull + key; }
+
+// The trace, and a run left by longjmp at a frame (a machine stopped in the
+// middle of its programs' runs).
+jmp_buf left;
+int32_t leave_at;
+void trace_and_leave(CpuState* cpu, uint32_t key, uint64_t cycles) {
+    trace(cpu, key, cycles);
+    if (pc98_frame_counter() >= leave_at) longjmp(left, 1);
+}
+
+// What a run of the opening gives.
+struct OpeningRun {
+    int code;
+    uint64_t wav, trace, cycles;
+    int32_t frames;
+    uint64_t frame, state;
+};
+
+std::string opening_text(const OpeningRun& r) {
+    char s[160];
+    snprintf(s, sizeof s, "code %d wav %016llx trace %016llx cycles %llu frames %d frame %016llx state %016llx",
+             r.code, (unsigned long long)r.wav, (unsigned long long)r.trace, (unsigned long long)r.cycles,
+             (int)r.frames, (unsigned long long)r.frame, (unsigned long long)r.state);
+    return s;
+}
+
 struct OpeningAlone : KtProgramTest {
     void SetUp() override {
 #ifdef KT_NO_FRONT_END
@@ -48,35 +80,67 @@ struct OpeningAlone : KtProgramTest {
 #endif
         KtProgramTest::SetUp();
     }
+    // The opening with its drivers, from the sound board's start to its end
+    // by the key, or left at frame `leave` (code -1).
+    OpeningRun run_opening(int32_t leave = 0) {
+        std::string wav = kt_temp_dir() + "/opening_alone.wav";
+        kt_setenv("KESTO_WAV", wav.c_str());
+        kt_setenv("KESTO_KEYS", "860:1C");
+        start_machine("86");
+        kt_setenv("KESTO_WAV", nullptr);
+        kt_setenv("KESTO_KEYS", nullptr);
+        kt_run_install_drivers(cpu, game_dir);
+        kt_run_put_opening(game_dir, &op_module);
+        cpu->flags |= 0x0200;
+        kt_run_start_song(cpu, kt_run_logo_song());
+        trace_hash = 0;
+        leave_at = leave;
+        pc98_scheduler_probe = leave ? trace_and_leave : trace;
+        OpeningRun r;
+        r.code = -1;
+        if (setjmp(left) == 0) r.code = dos_run_file(cpu, "OP.COM", "");
+        pc98_scheduler_probe = nullptr;
+        board_finish_wav();
+        KtBytes bytes = kt_read_file(wav);
+        r.wav = rt_fnv1a(bytes.data(), bytes.size());
+        r.trace = trace_hash;
+        r.cycles = cpu->cycles;
+        r.frames = pc98_frame_counter();
+        const CpuFrame* frame = video_render_cpu_frame();
+        r.frame = rt_fnv1a(frame, sizeof *frame);
+        r.state = pc98_state_hash(cpu);
+        return r;
+    }
 };
 
-uint64_t trace_hash;
-void trace(CpuState*, uint32_t key, uint64_t cycles) { trace_hash = (trace_hash + cycles) * 0x9E3779B97F4A7C15ull + key; }
-
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
-    std::string wav = kt_temp_dir() + "/opening_alone.wav";
-    kt_setenv("KESTO_WAV", wav.c_str());
-    kt_setenv("KESTO_KEYS", "860:1C");
-    start_machine("86");
-    kt_setenv("KESTO_WAV", nullptr);
-    kt_setenv("KESTO_KEYS", nullptr);
-    kt_run_install_drivers(cpu, game_dir);
-    kt_run_put_opening(game_dir, &op_module);
-    cpu->flags |= 0x0200;
-    kt_run_start_song(cpu, kt_run_logo_song());
-    trace_hash = 0;
-    pc98_scheduler_probe = trace;
-    int code = dos_run_file(cpu, "OP.COM", "");
-    pc98_scheduler_probe = nullptr;
-    board_finish_wav();
-    EXPECT_EQ(code & 0xFF, 1) << "the opening ends by the key";
-    KtBytes bytes = kt_read_file(wav);
-    EXPECT_EQ(rt_fnv1a(bytes.data(), bytes.size()), 0xb278ecfa449dad78ull);
-    EXPECT_EQ(trace_hash, 0x3ba138f672f6cd1aull);
-    EXPECT_EQ(cpu->cycles, 206592301u);
-    EXPECT_EQ(pc98_frame_counter(), 971);
-    const CpuFrame* frame = video_render_cpu_frame();
-    EXPECT_EQ(rt_fnv1a(frame, sizeof *frame), 0xef5278576da68b25ull);
+    OpeningRun r = run_opening();
+    EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
+    EXPECT_EQ(r.wav, 0xb278ecfa449dad78ull);
+    EXPECT_EQ(r.trace, 0x3ba138f672f6cd1aull);
+    EXPECT_EQ(r.cycles, 206592301u);
+    EXPECT_EQ(r.frames, 971);
+    EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
+}
+
+// The machine's reset between two runs in one process: the second run gives
+// what one run gives in a fresh process (a child forked at the same point).
+// The first run is left in the middle of the opening, its key held (inside
+// its DOS run, the drivers resident, the song playing, the WAV being
+// written). Compared besides: the machine's state hash at the end.
+TEST_F(OpeningAlone, TheResetBetweenTwoRunsInOneProcessGivesWhatAFreshProcessGives) {
+    // The programs' console output goes to the same stream: the line after it.
+    KtChild fresh = kt_run_child([&] { printf("\nopening %s\n", opening_text(run_opening()).c_str()); });
+    OpeningRun first = run_opening(KEY_FRAME + KEY_FRAMES / 2);
+    EXPECT_EQ(first.frames, KEY_FRAME + KEY_FRAMES / 2);
+    machine_reset(cpu);
+    rt_bios_init(cpu);
+    dos_reset_memory(cpu, 0x0863);
+    kt_program_clear();
+    std::string second = opening_text(run_opening());
+    size_t at = fresh.out.rfind("\nopening ");
+    ASSERT_NE(at, std::string::npos) << fresh.out << fresh.err;
+    EXPECT_EQ("\nopening " + second + "\n", fresh.out.substr(at)) << fresh.err;
 }
 
 }  // namespace

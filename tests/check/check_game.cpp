@@ -259,28 +259,40 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         kt_write_text(assembled, text);
         // The test programs, `jobs` at a time, each noting its cases in a
         // file of its own: of each only the suites whose cases run a program
-        // of the build (none: it is not started).
-        std::vector<std::string> names(s.runners.size()), cases(s.runners.size()), filters(s.runners.size());
-        std::vector<long> took(s.runners.size());
+        // of the build (none: it is not started). A program's generated
+        // suites (Generated/...) run as a process of their own beside the
+        // rest: they hold most of its cases.
+        const size_t n = s.runners.size();
+        std::vector<std::string> names(n), filters(n), cases(2 * n), parts(2 * n);
+        std::vector<long> took(2 * n);
         std::vector<std::string> build_programs;
         for (const Program& p : programs) build_programs.push_back(p.name);
-        for (size_t i = 0; i < s.runners.size(); i++) {
+        for (size_t i = 0; i < n; i++) {
             names[i] = base_name(s.runners[i]);
-            cases[i] = s.work + "/cases-" + names[i] + ".txt";
-            remove(cases[i].c_str());
             filters[i] = kt_check_runner_filter(names[i], build_programs);
             if (!s.only.empty()) filters[i] = s.only.count(names[i]) ? s.only.at(names[i]) : "";
+            for (size_t at = 0; at < filters[i].size();) {
+                size_t end = filters[i].find(':', at);
+                if (end == std::string::npos) end = filters[i].size();
+                std::string& part = parts[2 * i + (filters[i].compare(at, 10, "Generated/") == 0)];
+                part += (part.empty() ? "" : ":") + filters[i].substr(at, end - at);
+                at = end + 1;
+            }
+            for (size_t k = 0; k < 2; k++) {
+                cases[2 * i + k] = s.work + "/cases-" + names[i] + (k ? "-generated" : "") + ".txt";
+                remove(cases[2 * i + k].c_str());
+            }
         }
         // The cases' polling traces run to hundreds of megabytes: backed by
         // large pages, their memory costs a fraction of the time.
         std::string tunables = "glibc.malloc.hugetlb=1";
         if (const char* t = getenv("GLIBC_TUNABLES"))
             if (*t) tunables = std::string(t) + ":" + tunables;
-        run_all(s.runners.size(), s.jobs, [&](size_t i) {
-            if (filters[i].empty()) return;
+        run_all(2 * n, s.jobs, [&](size_t i) {
+            if (parts[i].empty()) return;
             KtSpawn sp;
-            sp.argv = {s.runners[i]};
-            sp.argv.push_back("--gtest_filter=" + filters[i]);
+            sp.argv = {s.runners[i / 2]};
+            sp.argv.push_back("--gtest_filter=" + parts[i]);
             sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
                       {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
                       {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
@@ -290,36 +302,39 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             kt_spawn(sp);
             took[i] = (long)(time(nullptr) - start);
         });
-        for (size_t i = 0; i < s.runners.size(); i++) {
+        for (size_t i = 0; i < n; i++) {
             if (filters[i].empty()) {
                 out += "left out " + names[i] + ": its cases run none of this build's programs\n";
                 continue;
             }
-            out += "ran the cases of " + names[i] + " (" + std::to_string(took[i]) + " s)\n";
+            out += "ran the cases of " + names[i] + " (" + std::to_string(std::max(took[2 * i], took[2 * i + 1])) +
+                   " s)\n";
             // The cases in order; a "judged" line gives the case before it
             // the verdict its caller reached (a tolerance of its own).
             std::vector<std::vector<std::string>> noted;
-            FILE* c = fopen(cases[i].c_str(), "r");
-            char line[8192];
-            while (c && fgets(line, sizeof line, c)) {
-                line[strcspn(line, "\r\n")] = 0;
-                // case, module, entry, stretches replaced, test, case name,
-                // difference; judged, difference.
-                std::vector<std::string> f;
-                char* p = line;
-                for (int k = 0; k < 7; k++) {
-                    char* tab = k < 6 ? strchr(p, '\t') : nullptr;
-                    if (tab) *tab = 0;
-                    f.push_back(p);
-                    if (!tab) break;
-                    p = tab + 1;
+            for (size_t part = 0; part < 2; part++) {
+                FILE* c = fopen(cases[2 * i + part].c_str(), "r");
+                char line[8192];
+                while (c && fgets(line, sizeof line, c)) {
+                    line[strcspn(line, "\r\n")] = 0;
+                    // case, module, entry, stretches replaced, test, case name,
+                    // difference; judged, difference.
+                    std::vector<std::string> f;
+                    char* p = line;
+                    for (int k = 0; k < 7; k++) {
+                        char* tab = k < 6 ? strchr(p, '\t') : nullptr;
+                        if (tab) *tab = 0;
+                        f.push_back(p);
+                        if (!tab) break;
+                        p = tab + 1;
+                    }
+                    if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
+                    if (f[0] == "alone" && f.size() == 4)
+                        alone[std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16))] = f[3];
+                    if (f.size() == 7 && f[0] == "case") noted.push_back(f);
                 }
-                if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
-                if (f[0] == "alone" && f.size() == 4)
-                    alone[std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16))] = f[3];
-                if (f.size() == 7 && f[0] == "case") noted.push_back(f);
+                if (c) fclose(c);
             }
-            if (c) fclose(c);
             for (const std::vector<std::string>& f : noted) {
                 auto key = std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16));
                 if (f[3] == "0") {

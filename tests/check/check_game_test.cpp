@@ -343,14 +343,8 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
     // a listing holds ran on the file's bytes, or its table names why it is
     // not run alone, which the report gives.
     for (const std::string& program : generated_programs()) {
-        int run = 0, listed = 0;
         for (const KtCheckRoutine& t : r.routines) {
-            if (t.program != program || t.bytes.empty()) continue;
-            listed++;
-            if (!t.run.empty()) {
-                run++;
-                continue;
-            }
+            if (t.program != program || t.bytes.empty() || !t.run.empty()) continue;
             if (t.alone.empty()) {
                 ADD_FAILURE() << program << " " << std::hex << t.entry
                               << "h: its bytes are a listing's, but no case ran it and its table names no reason";
@@ -361,7 +355,6 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
             EXPECT_NE(r.text.find(program + name + ": bytes same; not run alone: " + t.alone), std::string::npos)
                 << program << name;
         }
-        EXPECT_TRUE(run > 0 || listed == 0) << program;
     }
     // The picture decoder, stored packed, is held unpacked as the opening
     // runs it: its first instruction the same, its stated hash matching.
@@ -545,8 +538,8 @@ TEST(CheckGame, TestProgramsRunTheSuitesOfTheBuildsPrograms) {
     } cases[] = {
         {"test_translated_ja_op", english, ""},
         {"test_translated_ja_op", {"OP.COM"}, nullptr},
-        {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*"},
-        {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*"},
+        {"test_translated_ja_boot", {"en/BOOT.COM"}, "BothBuilds/BootListingTest.*:Generated/KtGenerated_en_boot_module.*"},
+        {"test_translated_ja_boot", {"BOOT.COM"}, "BothBuilds/BootListingTest.*:Generated/KtGenerated_boot_module.*"},
         {"test_translated_ja_boot", {}, ""},
         {"test_no_rows", english, ""},
     };

@@ -27,7 +27,6 @@
 #include "runtime/core/front_end.h"
 #include "tests/fuzz/diff_fuzz.h"
 #include "tests/fuzz/fuzz.h"
-#include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_polls.h"
 
@@ -96,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             kt_polls_pause(false);
             kt_polls_set_hook(nullptr);
             kt_polls_stop();
-            kt_reset_core_globals();
+            rt_call_depth = 0;
+            rt_tail_next = nullptr;
         }
         if (!r.out.differences.empty()) {
             report("\nfuzz diff: " + where + ", " + r.out.differences[0] + "\n");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "runtime/core/dispatch.h"
+#include "runtime/core/game.h"
 #include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/core/settings.h"
@@ -162,45 +163,35 @@ int fuzz_guard(void (*fn)(void*), void* arg) {
     return r;
 }
 
-static void reset_host(const ModuleDescriptor* const* modules) {
+// What lies outside the machine: the settings, the program list and build
+// detection, the game folder.
+static void reset_outside(const ModuleDescriptor* const* modules) {
     static const ModuleDescriptor* const none[] = {nullptr};
     settings_reload();  // the environment the target has set
-    rt_progress_counter = 0;
-    rt_poll_last_key = 0;
-    rt_poll_last_count = 0;
-    memset(&rt_loop_snapshot, 0, sizeof rt_loop_snapshot);
-    rt_poll_deadline = 0;
-    rt_irq_pending = 0;
-    rt_tail_next = nullptr;
-    rt_call_depth = 0;
     rt_registry_reset();
     rt_registry_set_modules(modules ? modules : none);
-    rt_dispatch_reset();
-    dos_psp = 0;
-    dos_last_code = 0;
-    dos_exec_count = 0;
-    dos_run_depth = 0;
-    con_reset();
-    dos_files_reset();
     disk_reset();
     disk_set_game_dir(game_dir);
 }
 
+// The layers' resets but the machine's, whose state the snapshot's load puts
+// back whole (its sound board with it).
 void fuzz_reset_host() {
-    reset_host(nullptr);
+    reset_outside(nullptr);
+    rt_reset_polling();
+    rt_dispatch_reset();
+    dos_reset(&fuzz_cpu);
+    if (rt_game_reset) rt_game_reset();
     rt_bios_init(&fuzz_cpu);
 }
 
 void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound) {
     CpuState& cpu = fuzz_cpu;
-    memset(&cpu, 0, sizeof cpu);
-    memset(memory, 0, RT_MEM_SIZE);
     cpu.mem = memory;
-    reset_host(modules);
+    machine_reset(&cpu);
+    reset_outside(modules);
     rt_bios_init(&cpu);
     dos_reset_memory(&cpu, 0x0863);
-    dos_mem_top = 0xA000;
-    pc98_reset_state();
     if (sound) {
         setenv("KESTO_SOUND", sound, 1);
         settings_reload();

@@ -18,14 +18,14 @@ void fuzz_init();
 // Runs fn(arg). 0 when it returned, else 1 + the exit code that the process
 // would have ended with. fn must hold no object with a destructor.
 int fuzz_guard(void (*fn)(void*), void* arg);
-// The machine as the host starts it: memory and core globals zeroed, the
-// registry and dispatcher emptied with `modules` as the program list (null:
-// none), BIOS vectors, the DOS arena, files and console, the game folder; with
-// `sound` also pc98_init in fast time with that KESTO_SOUND.
+// The machine as the host starts it: its reset (machine_reset), the registry
+// emptied with `modules` as the program list (null: none), BIOS vectors, the
+// DOS arena, the game folder; with `sound` also pc98_init in fast time with
+// that KESTO_SOUND.
 void fuzz_reset(const ModuleDescriptor* const* modules, const char* sound);
-// What fuzz_reset sets outside the machine's snapshot: the core's globals,
-// the registry and dispatcher (no programs), the BIOS stub, the DOS runs,
-// files and console, the game folder. A target that starts each input from a snapshot
+// What fuzz_reset sets outside the machine's snapshot: the layers' resets but
+// the machine's (rt_reset_polling, rt_dispatch_reset, dos_reset, the
+// translation's), the registry (no programs), the BIOS stub, the game folder. A target that starts each input from a snapshot
 // of the machine calls it before the snapshot's load.
 void fuzz_reset_host();
 // Paths in the private folder (static buffers of the caller's size).

@@ -79,7 +79,7 @@ struct SceneRig : KtProgramTest {
         in.length = in.capacity = length;
         if (!state_serialize_machine(cpu, &in) || in.error || in.position != in.length) abort();
         pc98_resync_after_load();
-        kt_reset_core_globals();
+        rt_reset_polling();
         dos_files_reset();
         kt_sound = sound;
         kt_int_calls.clear();

@@ -339,7 +339,7 @@ struct MainRig : KtJoStageRun {
         memcpy(rt_loaded_modules, start.loaded, sizeof start.loaded);
         rt_loaded_count = start.loaded_count;
         kt_sound = start.sound;
-        kt_reset_core_globals();
+        rt_reset_polling();
         state_slots_reset();
 
         // The stage, and the doors: the input's bytes, the end word after the last.

@@ -54,16 +54,18 @@ loop_0103:
 const ModuleEntry SUM_ENTRIES[] = {{0, 0x0100, sum_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor SUM_MODULE = {"SUM.COM", 0x100, 0, 0xFFFFFFFFu, SUM_ENTRIES};
 
+// A routine at 0100h of a program (SUM.COM unless named): its listing
+// assembled there, its translation.
+KtDiffRoutine routine_at_0100(const std::string& source, TranslatedFn fn,
+                              const ModuleDescriptor* module = &SUM_MODULE) {
+    KtImage image{0x100, {}};
+    kt_image_put(image, 0x100, kt_nasm(source));
+    return kt_diff_routine(module, image, 0x0100, fn);
+}
+
 class KitTest : public KtProgramTest {
   protected:
-    KtDiffRoutine sum_routine() {
-        KtDiffRoutine s;
-        s.module = &SUM_MODULE;
-        kt_image_put(s.image, 0x100, kt_nasm(SUM_SOURCE));
-        s.entry = 0x0100;
-        s.fn = sum_0100;
-        return s;
-    }
+    KtDiffRoutine sum_routine() { return routine_at_0100(SUM_SOURCE, sum_0100); }
     void TearDown() override {
         sum_fault = SUM_RIGHT;
         KtProgramTest::TearDown();
@@ -126,26 +128,49 @@ TEST_F(KitTest, TheListingByteThatDiffersIsFoundToo) {
 }
 
 // ---------------------------------------------------------------------------
-// Graphics VRAM, an endless loop, a callee run natively.
+// The devices, an endless loop, a callee run natively.
 
-const char* const VRAM_SOURCE = R"(
+// Graphics VRAM, the sound board's writes (an address and a data write to
+// the low bank) and the master interrupt controller's mask.
+const char* const DEVICES_SOURCE = R"(
 bits 16
 org 100h
     mov ax, 0A800h          ; 0100
     mov es, ax              ; 0103
     mov byte [es:0010h], 5Ah ; 0105
-    ret                     ; 010B
+    mov dx, 0188h           ; 010B
+    mov al, 07h             ; 010E
+    out dx, al              ; 0110
+    mov dl, 8Ah             ; 0111
+    mov al, 3Fh             ; 0113
+    out dx, al              ; 0115
+    mov al, 0FEh            ; 0116
+    out 02h, al             ; 0118
+    ret                     ; 011A
 )";
-bool vram_fault;
+enum DevicesFault { DEVICES_RIGHT, DEVICES_VRAM, DEVICES_OPNA, DEVICES_MASK };
+DevicesFault devices_fault;
 
-void vram_0100(CpuState* cpu) {
-    // MOV AX,A800h; MOV ES,AX; MOV BYTE ES:[0010h],5Ah; RET
-    cpu->cycles += 4;
+void devices_0100(CpuState* cpu) {
+    // MOV AX,A800h; MOV ES,AX; MOV BYTE ES:[0010h],5Ah
+    cpu->cycles += 3;
     cpu->ax = 0xA800;
     cpu->es = cpu->ax;
-    rt_write8(cpu, cpu->es, 0x0010, vram_fault ? 0xA5 : 0x5A);
+    rt_write8(cpu, cpu->es, 0x0010, devices_fault == DEVICES_VRAM ? 0xA5 : 0x5A);
+    // MOV DX,0188h; MOV AL,07h; OUT DX,AL; MOV DL,8Ah; MOV AL,3Fh; OUT DX,AL
+    cpu->cycles += 6;
+    cpu->dx = 0x018A;
+    pc98_out8(cpu, 0x0188, 0x07);
+    pc98_out8(cpu, 0x018A, devices_fault == DEVICES_OPNA ? 0x3E : 0x3F);
+    // MOV AL,FEh; OUT 02h,AL; RET
+    cpu->cycles += 3;
+    cpu->ax = 0xA8FE;
+    pc98_out8(cpu, 0x02, devices_fault == DEVICES_MASK ? 0xEE : 0xFE);
     rt_ret(cpu, 0);
 }
+
+std::vector<uint8_t> opna_seen;  // the values a test's own observer saw
+void opna_note(uint16_t, uint8_t value, int64_t) { opna_seen.push_back(value); }
 
 TEST_F(KitTest, AListingMissingAStatedOffsetDoesNotAssemble) {
     std::string source = SUM_SOURCE;
@@ -159,19 +184,35 @@ TEST_F(KitTest, AListingMissingAStatedOffsetDoesNotAssemble) {
     EXPECT_EQ(bytes, (KtBytes{0x90, 0, 0, 0, 0x90}));
 }
 
-TEST_F(KitTest, GraphicsMemoryIsCompared) {
-    KtDiffRoutine s;
-    s.module = &SUM_MODULE;
-    kt_image_put(s.image, 0x100, kt_nasm(VRAM_SOURCE));
-    s.entry = 0x0100;
-    s.fn = vram_0100;
-    EXPECT_EQ(kt_diff_case(cpu, s, {"plain", nullptr}).difference, "");
-    vram_fault = true;
-    std::string d = kt_diff_case(cpu, s, {"plain", nullptr}).difference;
-    vram_fault = false;
-    EXPECT_NE(d.find("graphics VRAM differs at page 0 plane 0 offset 0010h: listing 5a, translation a5"),
-              std::string::npos)
-        << d;
+TEST_F(KitTest, GraphicsMemoryTheSoundBoardsWritesAndTheInterruptMasksAreCompared) {
+    KtDiffRoutine s = routine_at_0100(DEVICES_SOURCE, devices_0100);
+    // A test's own observer of the sound board still sees both runs' writes.
+    opna_seen.clear();
+    pc98_opna_write_observer = opna_note;
+    KtDiffResult r = kt_diff_case(cpu, s, {"plain", nullptr});
+    EXPECT_EQ(pc98_opna_write_observer, opna_note);  // put back after the runs
+    pc98_opna_write_observer = nullptr;
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.opna, (std::vector<std::pair<uint16_t, uint8_t>>{{0x0188, 0x07}, {0x018A, 0x3F}}));
+    EXPECT_EQ(opna_seen, (std::vector<uint8_t>{0x07, 0x3F, 0x07, 0x3F}));
+    const struct {
+        DevicesFault fault;
+        const char* message;  // the difference
+    } cases[] = {
+        {DEVICES_VRAM, "graphics VRAM differs at page 0 plane 0 offset 0010h: listing 5a, translation a5"},
+        {DEVICES_OPNA, "sound board write 1 (of 2/2): listing 3fh to port 018ah, translation 3eh to port 018ah"},
+        {DEVICES_MASK, "interrupt controllers (requests service masks sync): listing "},
+    };
+    for (const auto& c : cases) {
+        devices_fault = c.fault;
+        const std::string d = kt_diff_case(cpu, s, {"plain", nullptr}).difference;
+        devices_fault = DEVICES_RIGHT;
+        EXPECT_EQ(d.rfind(c.message, 0), 0u) << d;
+        if (c.fault == DEVICES_MASK) {
+            EXPECT_NE(d.find(" fe"), std::string::npos) << d;
+            EXPECT_NE(d.find(" ee"), std::string::npos) << d;
+        }
+    }
 }
 
 const char* const SPIN_SOURCE = R"(
@@ -209,11 +250,7 @@ void spin_0100(CpuState* cpu) {
 }
 
 TEST_F(KitTest, AnEndlessLoopIsStoppedAtAGivenVisitOfItsPollingPointAndCalleesRunNatively) {
-    KtDiffRoutine s;
-    s.module = &SUM_MODULE;
-    kt_image_put(s.image, 0x100, kt_nasm(SPIN_SOURCE));
-    s.entry = 0x0100;
-    s.fn = spin_0100;
+    KtDiffRoutine s = routine_at_0100(SPIN_SOURCE, spin_0100);
     s.callees = {{0x0110, spin_0110}};
     s.stop_key = 0x0104;
     s.stop_count = 5;
@@ -291,11 +328,7 @@ const ModuleEntry VSYNC_ENTRIES[] = {
 const ModuleDescriptor VSYNC_MODULE = {"VSYNC.COM", 0x100, 0, 0xFFFFFFFFu, VSYNC_ENTRIES};
 
 TEST_F(KitTest, AWaitForTheVerticalSyncEndsAtTheSameInstructionInBothRuns) {
-    KtDiffRoutine s;
-    s.module = &VSYNC_MODULE;
-    kt_image_put(s.image, 0x100, kt_nasm(VSYNC_SOURCE));
-    s.entry = 0x0100;
-    s.fn = vsync_0100;
+    KtDiffRoutine s = routine_at_0100(VSYNC_SOURCE, vsync_0100, &VSYNC_MODULE);
     // The handler on INT 0Ah, line 2 unmasked, the sync armed.
     auto armed = [](CpuState* c) {
         rt_write16(c, 0, 0x0A * 4, 0x0140);

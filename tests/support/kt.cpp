@@ -17,23 +17,8 @@
 KtMachine::KtMachine() : memory(RT_MEM_SIZE) { reset(); }
 
 void KtMachine::reset() {
-    memset(&cpu, 0, sizeof cpu);
-    memset(memory.data(), 0, memory.size());
     cpu.mem = memory.data();
-    kt_reset_core_globals();
-}
-
-void kt_reset_core_globals() {
-    rt_progress_counter = 0;
-    rt_poll_last_key = 0;
-    rt_poll_last_count = 0;
-    memset(&rt_loop_snapshot, 0, sizeof rt_loop_snapshot);
-    rt_poll_deadline = 0;
-    rt_irq_pending = 0;
-    rt_tail_next = nullptr;
-    rt_call_depth = 0;
-    rt_unwind_base = nullptr;
-    rt_loop_skip_setting = -1;
+    rt_reset_core(&cpu);
 }
 
 uint8_t kt_peek8(const CpuState& cpu, uint32_t a) { return cpu.mem[a % RT_MEM_SIZE]; }

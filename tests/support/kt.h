@@ -20,12 +20,8 @@ struct KtMachine {
     CpuState cpu;
     std::vector<uint8_t> memory;
     KtMachine();
-    void reset();  // zero registers and memory, clear the core's globals
+    void reset();  // the execution core's reset (rt_reset_core): registers and memory zero
 };
-
-// Clears the polling globals, the loop snapshot, the tail slot, the call
-// depth and the progress counter.
-void kt_reset_core_globals();
 
 // Direct memory access by linear address (no window routing, no counter).
 uint8_t kt_peek8(const CpuState& cpu, uint32_t linear);

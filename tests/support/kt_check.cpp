@@ -180,7 +180,20 @@ std::vector<KtCheckListing> build_registry() {
         {"shot clearing", en_jo_clear_shots_listing},
         {"shot pass", en_jo_shot_pass_listing},
     };
-    for (const auto& j : jo) rows.push_back(plain("en/JO.EXE", j.what, j.listing));
+    // The Japanese main program runs the same code at the same offsets but
+    // for the text scheme (the string routines and the text box, which are
+    // the English build's only), the stage-cleared pose's step and the
+    // enemy area's read limit, which the listings take as values.
+    auto japanese_too = [](const char* what) { return strcmp(what, "strings") != 0 && strcmp(what, "text box") != 0; };
+    for (const auto& j : jo) {
+        rows.push_back(plain("en/JO.EXE", j.what, j.listing));
+        if (!japanese_too(j.what)) continue;
+        auto listing = j.listing;
+        const char* step = strcmp(j.what, "player drawing") == 0 ? "%define CLEARED_X 4\n" : "";
+        rows.push_back({"JO.EXE", j.what, [listing, step](uint8_t fill, uint16_t) {
+                            return gap_define(fill) + step + listing();
+                        }});
+    }
     // Its routines that hold segments, which the loader relocates: the
     // listing for load segment L.
     const struct {
@@ -227,26 +240,39 @@ std::vector<KtCheckListing> build_registry() {
         {"quit", [](uint16_t L) { return en_jo_quit_listing(jo_seg(L, JO_SEG_DATA)); }},
         {"service gate", [](uint16_t L) { return en_jo_gate_listing(jo_seg(L, JO_SEG_DRIVER_AREA)); }},
         {"text box", [](uint16_t L) { return en_jo_text_box_listing(jo_seg(L, JO_SEG_DATA)); }},
-        {"first loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).first; }},
-        {"picture loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).magload; }},
-        {"guarded loader", [](uint16_t L) { return en_jo_loaders_listing(L, EN_JO_ENEMY_AREA_READ).guarded; }},
     };
     for (const auto& j : jo_segments) {
         auto listing = j.listing;
-        rows.push_back({"en/JO.EXE", j.what, [listing](uint8_t fill, uint16_t L) { return gap_define(fill) + listing(L); }, true});
+        for (const char* program : {"en/JO.EXE", "JO.EXE"}) {
+            if (program[0] == 'J' && !japanese_too(j.what)) continue;
+            rows.push_back({program, j.what, [listing](uint8_t fill, uint16_t L) { return gap_define(fill) + listing(L); },
+                            true});
+        }
+    }
+    // The loaders, at each build's read limit.
+    const struct {
+        const char* what;
+        std::string EnJoLoadersListing::*piece;
+    } loaders[] = {{"first loader", &EnJoLoadersListing::first},
+                   {"picture loader", &EnJoLoadersListing::magload},
+                   {"guarded loader", &EnJoLoadersListing::guarded}};
+    for (const auto& l : loaders) {
+        auto piece = l.piece;
+        for (const char* program : {"en/JO.EXE", "JO.EXE"}) {
+            const uint16_t limit = program[0] == 'J' ? jo_japanese_build.enemy_read_limit : EN_JO_ENEMY_AREA_READ;
+            rows.push_back({program, l.what, [piece, limit](uint8_t fill, uint16_t L) {
+                                return gap_define(fill) + en_jo_loaders_listing(L, limit).*piece;
+                            }, true});
+        }
     }
     for (const EnJoWrapper& w : en_jo_wrappers) {
         char what[32];
         snprintf(what, sizeof what, "service wrapper %04Xh", w.at);
-        rows.push_back({"en/JO.EXE", what, [w](uint8_t fill, uint16_t L) {
-                            return gap_define(fill) + en_jo_wrapper_listing(w, jo_seg(L, JO_SEG_DATA));
-                        }, true});
+        for (const char* program : {"en/JO.EXE", "JO.EXE"})
+            rows.push_back({program, what, [w](uint8_t fill, uint16_t L) {
+                                return gap_define(fill) + en_jo_wrapper_listing(w, jo_seg(L, JO_SEG_DATA));
+                            }, true});
     }
-    // The Japanese main program: the stage title's line copies, whose bytes
-    // are the English build's.
-    rows.push_back({"JO.EXE", "stage title", [](uint8_t fill, uint16_t L) {
-                        return gap_define(fill) + en_jo_stage_title_listing(jo_seg(L, JO_SEG_DATA));
-                    }, true});
     return rows;
 }
 
@@ -288,6 +314,13 @@ const std::vector<KtCheckListing>& kt_check_listings() {
         return all;
     }();
     return rows;
+}
+
+size_t kt_check_listing_row(const std::string& program, const std::string& what) {
+    const std::vector<KtCheckListing>& rows = kt_check_listings();
+    size_t row = 0;
+    while (row < rows.size() && !(rows[row].program == program && rows[row].what == what)) row++;
+    return row;
 }
 
 const KtCheckBytes& kt_check_assembled(size_t row, uint16_t seg) {
@@ -562,8 +595,10 @@ static int substitute(KtDiffRoutine* routine) {
                 long at = (long)b.origin + (long)end - im.load_offset;
                 if (at < 0 || (size_t)at >= im.file.size() || im.file[(size_t)at] != b.bytes[end]) holds = false;
             }
-            // A stretch of a few bytes may stand in the image by chance.
-            if (holds && end - k >= 4) held.push_back({r, k, end});
+            // A stretch of a few bytes may stand in the image by chance,
+            // unless the image is the listings' own view (the generated
+            // check, which gives their bytes as `held`).
+            if (holds && (end - k >= 4 || routine->held)) held.push_back({r, k, end});
             k = end;
         }
     }

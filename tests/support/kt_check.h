@@ -29,6 +29,9 @@ struct KtCheckListing {
 // The listings of this process: the registry's own (kt_check.cpp) and those
 // its test program registered.
 const std::vector<KtCheckListing>& kt_check_listings();
+// The index of the listing of `program` named `what` (the count of
+// listings: none).
+size_t kt_check_listing_row(const std::string& program, const std::string& what);
 
 // Registers a listing that lives in a test program's own files, beside the
 // listing, as a static initialiser:

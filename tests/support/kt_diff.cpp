@@ -11,6 +11,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
+#include "runtime/dos/files.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/pic.h"
 #include "runtime/pc98/video.h"
@@ -219,6 +220,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             cpu->module = routine.module;
             rt_call(cpu, c.fn);
             cpu->module = listing_module;
+            if (c.far) cpu->cs = cpu->ret_cs;
             ip = cpu->ret_ip;
             native = true;
             break;
@@ -268,10 +270,23 @@ const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
 }
 
 // One side from the base state; the end state is left in the machine.
+// The sound board's port writes of the run, and the observer that was
+// set before it (a test's own record, still fed).
+std::vector<std::pair<uint16_t, uint8_t>>* opna_run;
+void (*opna_before)(uint16_t port, uint8_t value, int64_t ns);
+void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
+    opna_run->push_back({port, value});
+    if (opna_before) opna_before(port, value, ns);
+}
+
 // `fresh`: the machine is the base already (saved just before).
 void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
               const ModuleDescriptor* module, KtDiffRun* out, bool fresh = false) {
     if (!fresh) load(cpu, base);
+    out->opna.clear();
+    opna_run = &out->opna;
+    opna_before = pc98_opna_write_observer;
+    pc98_opna_write_observer = opna_observe;
     cpu->module = module;
     kt_polls_start();
     kt_polls_set_hook(poll_hook);
@@ -287,13 +302,19 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     // Both runs count the interpreter's quiet stretch from their first
     // interpreted transfer on (a mark past the clock starts the count again).
     rt_interp_set_quiet_mark(UINT64_MAX);
+    bool open_before[DOS_FILE_ROWS];
+    for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
         run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;
     }
+    if (routine.close_opened_files)
+        for (int h = DOS_FIRST_FILE_HANDLE; h < DOS_FILE_ROWS; h++)
+            if (dos_files[h].in_use && !open_before[h]) dos_close_file(&dos_files[h]);
     kt_polls_stop();
+    pc98_opna_write_observer = opna_before;
     user_hook = nullptr;
     rt_front_end.error_box = error_box;
     out->end = run_end;
@@ -360,7 +381,10 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
                 hex(tr.regs.w[i], 4);
     }
     if (!regs.empty()) out += "registers (listing/translation): " + regs + "\n";
-    if (lr.cycles != tr.cycles)
+    // A fatal error ends the process: where both runs end with the same one,
+    // translated code has counted the whole stretch it stopped in.
+    const bool same_fatal = lr.end == tr.end && lr.end.rfind("fatal error: ", 0) == 0;
+    if (lr.cycles != tr.cycles && !same_fatal)
         out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
                std::to_string(tr.cycles) + "\n";
     compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
@@ -393,6 +417,33 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (l.psp != t.psp || l.last_code != t.last_code)
         out += "DOS program and last code: listing " + hex(l.psp, 4) + " " + hex(l.last_code, 2) +
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
+    // The interrupt controllers' requests, service and masks, the timer's
+    // counter and the ports' latches that the programs set.
+    const Pc98Pic &lp = l.pic, &tp = t.pic;
+    if (lp.pic_irr != tp.pic_irr || lp.pic_isr != tp.pic_isr || lp.master_mask != tp.master_mask ||
+        lp.slave_mask != tp.slave_mask || lp.vsync_armed != tp.vsync_armed)
+        out += "interrupt controllers (requests service masks sync): listing " + hex(lp.pic_irr, 4) + " " +
+               hex(lp.pic_isr, 4) + " " + hex(lp.master_mask, 2) + hex(lp.slave_mask, 2) + " " +
+               hex((uint32_t)lp.vsync_armed, 1) + ", translation " + hex(tp.pic_irr, 4) + " " + hex(tp.pic_isr, 4) +
+               " " + hex(tp.master_mask, 2) + hex(tp.slave_mask, 2) + " " + hex((uint32_t)tp.vsync_armed, 1) + "\n";
+    compare_record(&out, "timer", l.pit, t.pit);
+    if (memcmp(l.ports.opna_latch, t.ports.opna_latch, 2) != 0 || l.ports.a460_value != t.ports.a460_value ||
+        l.ports.port31_value != t.ports.port31_value)
+        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports.opna_latch[0], 2) + " " +
+               hex(l.ports.opna_latch[1], 2) + " " + hex(l.ports.a460_value, 2) + " " + hex(l.ports.port31_value, 2) +
+               ", translation " + hex(t.ports.opna_latch[0], 2) + " " + hex(t.ports.opna_latch[1], 2) + " " +
+               hex(t.ports.a460_value, 2) + " " + hex(t.ports.port31_value, 2) + "\n";
+    // The sound board's writes: the first that differs.
+    const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
+    auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {
+        return i < v.size() ? hex(v[i].second, 2) + "h to port " + hex(v[i].first, 4) + "h" : std::string("none");
+    };
+    for (size_t i = 0; i < lo.size() || i < to.size(); i++) {
+        if (i < lo.size() && i < to.size() && lo[i] == to[i]) continue;
+        out += "sound board write " + std::to_string(i) + " (of " + std::to_string(lo.size()) + "/" +
+               std::to_string(to.size()) + "): listing " + write(lo, i) + ", translation " + write(to, i) + "\n";
+        break;
+    }
     size_t n = lr.polls.size() < tr.polls.size() ? lr.polls.size() : tr.polls.size();
     for (size_t i = 0; i < n; i++) {
         if (lr.polls[i].key == tr.polls[i].key && lr.polls[i].cycles == tr.polls[i].cycles) continue;
@@ -480,6 +531,7 @@ static std::string prepare(CpuState* cpu, const KtDiffRoutine& routine, const Kt
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
     Exit exit{cpu->cs, 0xFEED, cpu->sp};
+    if (routine.far_call && routine.interrupt) rt_push16(cpu, cpu->flags);
     if (routine.far_call) {
         exit.cs = 0x1234;
         rt_push16(cpu, exit.cs);
@@ -524,6 +576,9 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
     run_side(cpu, base, routine, true, exit, &twin, &run);
+    // The machine as the run found it: a case from the same input starts
+    // where this run started.
+    load(cpu, base);
     return run;
 }
 
@@ -543,7 +598,13 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 }
 
 static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead) {
-    const std::string& d = r.difference;
+    std::string d = r.difference;
+    // The instruction count of both runs is the lead too, where it is within
+    // the allowance (a run stopped at its budget, past the last polling point
+    // a translated stretch counted on entering it).
+    if (d.rfind("instructions: ", 0) == 0 && r.translation.cycles >= r.listing.cycles &&
+        r.translation.cycles <= r.listing.cycles + ahead)
+        d.erase(0, d.find('\n') + 1);
     // The polling points are the last part compared: a line before them is a real difference.
     if (!d.empty() && d.rfind("polling point", 0) != 0) return d;
     const std::vector<KtPoll>&lp = r.listing.polls, &tp = r.translation.polls;

@@ -13,7 +13,9 @@
 // execution of a backward jump, taken or not; the count includes the jump),
 // with every polling point reaching the scheduler. At the end the fifteen
 // register words, cycles, memory, both VRAM pages, GRCG, EGC, GDC, display
-// flags, palette, DOS's block table and the poll trace must be equal.
+// flags, palette, the interrupt controllers' requests, service and masks,
+// the timer, the port latches, DOS's block table, the sound board's port
+// writes (each port and value, in order) and the poll trace must be equal.
 //
 // Waits for an interrupt (the vertical sync): at every polling point both
 // runs bring the machine up to that instruction count and deliver what has
@@ -24,7 +26,8 @@
 // finds it (the program's translation) in both runs.
 //
 // Not rolled back between the two runs: open files,
-// console output already written to the host, the sound board. A case whose routine changes them must leave both
+// console output already written to the host, the sound board's state (its
+// writes are compared). A case whose routine changes them must leave both
 // runs the same view (or check them itself).
 //
 // Usage (in a KtProgramTest):
@@ -43,10 +46,12 @@
 #include "tests/support/kt_program.h"
 
 // A routine that both runs run natively where the listing reaches its offset
-// (called or jumped to): its translation, which must end by a near return.
+// (called or jumped to): its translation, which must end by a near return
+// (far: by a far one, the interpreted run going on at the segment it pops).
 struct KtDiffCallee {
     uint16_t off;
     TranslatedFn fn;
+    bool far = false;
 };
 
 struct KtDiffRoutine {
@@ -60,6 +65,9 @@ struct KtDiffRoutine {
     uint16_t entry_seg = 0;
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
+    // With far_call: entered as an interrupt handler (FLAGS pushed before
+    // the return address), left by IRET.
+    bool interrupt = false;
     std::vector<KtDiffCallee> callees;
     // Segments of other programs (a host whose services the routine far-
     // calls) that the interpreted run does not step into: reaching one, it
@@ -93,6 +101,9 @@ struct KtDiffRoutine {
     // with "polling point limit reached", naming a clear IF when an
     // interrupt waits for it.
     size_t max_polls = 4000000;
+    // The DOS handles that a run opened are closed after it (open files are
+    // not rolled back): both runs find the same free handles.
+    bool close_opened_files = false;
     // Runs at every noted polling point of both runs (after the stop test),
     // with the machine as it stands there: input a routine waits for, given
     // as a function of the state so that both runs see the same.
@@ -119,6 +130,7 @@ struct KtDiffRun {
     KtRegs regs;
     uint64_t cycles;  // counted from the start of the routine
     std::vector<KtPoll> polls;  // cycles counted from the start of the routine
+    std::vector<std::pair<uint16_t, uint8_t>> opna;  // the sound board's port writes (port, value) in order
 };
 
 struct KtDiffResult {
@@ -131,7 +143,7 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // The interpreted run alone, from the input as kt_diff_case starts it (no
 // check-mode substitution, nothing noted): what the listing does from that
 // state. A routine entered by CALL FAR that returns by a near RET ends with
-// "near return".
+// "near return". The machine is left as the run started (the input set up).
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
@@ -141,8 +153,9 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 // the count of such a stretch covers the instructions after the call too, so
 // at the callee's polling points the translation may be up to `ahead`
 // instructions further on than the interpreter. The polling points must
-// agree in key and order with each count at most that far ahead; the final
-// count and everything else are compared as usual.
+// agree in key and order with each count at most that far ahead, and so may
+// the final count (a run stopped at its budget inside such a callee);
+// everything else is compared as usual.
 int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
                          uint64_t ahead);
 // The same test for one result: "" when the runs agree so, else why not.

@@ -82,19 +82,11 @@ KtEntrySeen kt_seen_at_entry(const CpuState* cpu) {
 }
 
 void KtDosTest::SetUp() {
-    m.reset();
+    machine_reset(cpu);
     rt_registry_reset();
-    rt_dispatch_reset();
     kt_twin_clear();
     rt_bios_init(cpu);
     dos_reset_memory(cpu, 0x0863);
-    dos_mem_top = 0xA000;
-    dos_psp = 0;
-    dos_last_code = 0;
-    dos_exec_count = 0;
-    dos_run_depth = 0;
-    con_reset();
-    dos_files_reset();
     disk_reset();
     game_dir = kt_new_dir("game");
     save_dir = kt_new_dir("save");
@@ -102,8 +94,6 @@ void KtDosTest::SetUp() {
     kt_setenv("KESTO_SAVE_DIR", save_dir.c_str());
     kt_setenv("KESTO_EXEC_LIMIT", nullptr);
     kt_setenv("KESTO_EXEC_CODES", nullptr);
-    pc98_clock.cycles_per_ms = 12000;
-    pc98_clock.ns_per_cycle = 1000000.0 / 12000;
 }
 
 void KtDosTest::TearDown() {

@@ -1152,15 +1152,16 @@ uint16_t kt_game_grp_service(int build, int n) {
 }
 
 int kt_game_start(const std::string& game, void (*before)(), KtGameBuild b) {
-    pc98_reset_state();
+    // The machine's reset is the start-up's own (machine_reset).
     disk_reset();
-    dos_files_reset();
-    con_reset();
     kt_program_clear();
     kt_game_register(b);
     if (before) before();
-    std::string argv0 = "kesto", arg = game;
-    char* argv[] = {&argv0[0], &arg[0], nullptr};
+    // Kept outside the frame: a test's probe may leave the run by longjmp.
+    static char argv0[] = "kesto";
+    static std::string arg;
+    arg = game;
+    char* argv[] = {argv0, &arg[0], nullptr};
     return host_main(2, argv);
 }
 

@@ -295,11 +295,13 @@ KtBytes kt_game_hdi(KtGameBuild build = KT_GAME_JAPANESE);
 // detection verifies them and takes their entry hashes. The table lives
 // until the process ends.
 void kt_game_register(KtGameBuild build = KT_GAME_JAPANESE);
-// In a child process: the machine, game source, files and console reset,
-// the game registered, then the front end's start-up with `game` (the game
-// folder or the .hdi image) as the argument, as a user starts it. Returns
-// what the start-up returns (a frame limit ends the process before).
-// `before` (when given) runs after the resets, before the start-up.
+// In a child process: the game source emptied, the game registered, then
+// the front end's start-up with `game` (the game folder or the .hdi image)
+// as the argument, as a user starts it (the start-up resets the machine).
+// Returns what the start-up returns (a frame limit ends the process before).
+// `before` (when given) runs after the game is registered, before the
+// start-up. No object with a destructor lies in its frame: a probe may leave
+// the run by longjmp.
 int kt_game_start(const std::string& game, void (*before)() = nullptr, KtGameBuild build = KT_GAME_JAPANESE);
 // The code-file rows of a build's synthetic game (null-ended; empty before
 // kt_game_register).

@@ -179,16 +179,18 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
     if (p.place) p.place(cpu, &base);
     base.stop_after = row->budget ? row->budget : p.budget;
     base.callees.clear();
-    for (uint16_t off : row->callees) {
-        const ModuleEntry* c = m->entries;
-        while (c->func && !(c->seg == e.seg && c->off == off)) c++;
-        if (!c->func) {
-            out.differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
-            return out;
+    for (int far = 0; far < 2; far++)
+        for (uint16_t off : far ? row->far_callees : row->callees) {
+            const ModuleEntry* c = m->entries;
+            while (c->func && !(c->seg == e.seg && c->off == off)) c++;
+            if (!c->func) {
+                out.differences.push_back("its row names a callee at " + gen_hex4(off) + "h, which is no entry");
+                return out;
+            }
+            base.callees.push_back({off, c->func, far == 1});
         }
-        base.callees.push_back({off, c->func});
-    }
     base.pushed = row->pushed;
+    base.close_opened_files = true;
     const GenView& view = gen_view_of(m, base.seg);
     const uint32_t at = (uint32_t)e.seg * 16 + e.off;
     if (at >= view.at.size() || view.at[at] < 0) {
@@ -244,23 +246,58 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         // The listing's own run decides whether the state is a case and,
         // unless the row says, how the routine is entered.
         r.far_call = row->call != 1;
+        r.interrupt = row->call == 3;
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
         if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("an indirect transfer to", 0) == 0) {
             out.left = probe.end;
             continue;
         }
+        if (row->call == 0 && probe.end == "near return") {
+            // Entered by CALL the stack is two bytes higher: a state that
+            // writes over its own return address there is no case either.
+            r.far_call = false;
+            probe = kt_diff_listing_run(cpu, r, c);
+            if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+                out.left = probe.end;
+                continue;
+            }
+        }
+        if (row->ahead && probe.end == "stop" && !probe.polls.empty()) {
+            // A translation that runs ahead at the polling points reaches
+            // the budget at an earlier visit than the listing: both runs
+            // stop at the visit where the listing's reached it.
+            const uint16_t key = (uint16_t)probe.polls.back().key;
+            int visits = 0;
+            for (const KtPoll& poll : probe.polls) visits += (uint16_t)poll.key == key;
+            r.stop_after = 0;
+            r.stop_key = key;
+            r.stop_count = visits;
+        }
         if (probe.end == "stop") out.stopped++;
         else out.returned++;
-        if (row->call == 0 && probe.end == "near return") r.far_call = false;
         out.cases++;
         if (input && input->probed) *input->probed = 1;
         KtDiffResult res = kt_diff_case(cpu, r, c);
+        if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
+            res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
+            res.translation.cycles <= res.listing.cycles + row->ahead) {
+            // Stopped at one visit, the translation's count is as far ahead
+            // there as at any polling point.
+            const size_t eol = res.difference.find('\n');
+            res.difference = eol == std::string::npos ? "" : res.difference.substr(eol + 1);
+        }
         std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
+        if (row->judge) {
+            why = row->judge(res);
+            // The game check takes the case noted last as judged here.
+            if (kt_check_diff_active()) kt_check_diff_judged(why);
+        }
         if (why.empty()) {
             out.agreed++;
             continue;
         }
-        out.differences.push_back(c.name + (r.far_call ? ", far call" : ", near call") + ": " + why);
+        out.differences.push_back(c.name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") +
+                                  ": " + why);
     }
     return out;
 }

@@ -16,8 +16,9 @@
 // at no entry of the program (a table word read past its table: there the
 // translation's run goes on in the interpreter, not in the translation), is
 // no case: the kit draws the next one, up to four times the number of
-// states. An entry entered by CALL FAR or by CALL is found the
-// same way (the listing's return decides) unless its row says.
+// states. The files a run opens are closed after it, so that both runs find
+// the same free handles. An entry entered by CALL FAR or by CALL is found
+// the same way (the listing's return decides) unless its row says.
 //
 // A program registers in its own test folder with one line,
 //     KT_GENERATED_DIFF(enemy2_module, kt_enemy2_generated);
@@ -62,10 +63,14 @@ struct KtGenRand {
 struct KtGenRow {
     uint16_t seg = 0, off = 0;      // the entry (segment relative to the load segment)
     const char* alone = nullptr;    // set: why the entry cannot run alone; it is not run
-    int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF
+    int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
+    std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
+    // The case's verdict ("": the runs agree) where the runner's lines are
+    // not it (a comparison of the program's own); null: as ahead says.
+    std::string (*judge)(const KtDiffResult& result) = nullptr;
     uint64_t budget = 0;            // the instruction budget (0: the program's)
     int states = 0;                 // states run (0: the program's)
     // After the program's state: what this entry needs (a patched operand,
@@ -75,9 +80,12 @@ struct KtGenRow {
     KtGenRow& cannot(const char* why) { alone = why; return *this; }
     KtGenRow& near_call() { call = 1; return *this; }
     KtGenRow& far_call() { call = 2; return *this; }
+    KtGenRow& interrupt() { call = 3; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
+    KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
+    KtGenRow& with_judge(std::string (*fn)(const KtDiffResult&)) { judge = fn; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
     KtGenRow& with_states(int n) { states = n; return *this; }
     KtGenRow& with_setup(void (*fn)(CpuState*, KtGenRand&)) { setup = fn; return *this; }
@@ -111,6 +119,14 @@ struct KtGenProgram {
     // Drawn registers (AX-BP, flags) unless set.
     void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
 };
+// The check of a program that needs no hooks: its rows, every other entry
+// the default row.
+inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<KtGenRow> rows = {}) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = std::move(rows);
+    return p;
+}
 
 // The programs registered in this process (KT_GENERATED_DIFF registers
 // its program), in the order of their module names: the fuzz target's
@@ -151,21 +167,40 @@ std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& program, siz
 KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& program, size_t index, uint64_t image_seed,
                                       const KtGenRand& state, int* probed = nullptr);
 
-class KtGeneratedTest : public KtProgramTest, public ::testing::WithParamInterface<size_t> {
+// Where a program's own fixture placed it, for the program's hooks (plain
+// functions): the fixture's SetUp notes its segment and image in
+// kt_gen_world<Fixture>().
+struct KtGenWorld {
+    uint16_t seg = 0;
+    KtImage image;
+};
+template <class Fixture>
+KtGenWorld& kt_gen_world() {
+    static KtGenWorld w;
+    return w;
+}
+
+// The suite's fixture over a program's own fixture (a KtProgramTest whose
+// SetUp readies what the program's tests need: files, fakes, settings).
+template <class Fixture>
+class KtGeneratedTestOn : public Fixture, public ::testing::WithParamInterface<size_t> {
   protected:
     virtual const KtGenProgram& kt_generated_program() const = 0;
     void SetUp() override {
-        KtProgramTest::SetUp();
-        if (kt_generated_program().start) kt_generated_program().start(cpu);
+        Fixture::SetUp();
+        if (kt_generated_program().start) kt_generated_program().start(this->cpu);
     }
     void TearDown() override {
-        if (kt_generated_program().finish) kt_generated_program().finish(cpu);
-        KtProgramTest::TearDown();
+        if (kt_generated_program().finish) kt_generated_program().finish(this->cpu);
+        Fixture::TearDown();
     }
 };
+using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
 
-#define KT_GENERATED_DIFF(module, program)                                                                    \
-    class KtGenerated_##module : public KtGeneratedTest {                                                     \
+#define KT_GENERATED_DIFF(module, program) KT_GENERATED_DIFF_ON(KtProgramTest, module, program)
+// The same on the program's own fixture (KtGeneratedTestOn).
+#define KT_GENERATED_DIFF_ON(fixture, module, program)                                                        \
+    class KtGenerated_##module : public KtGeneratedTestOn<fixture> {                                          \
       protected:                                                                                              \
         const KtGenProgram& kt_generated_program() const override { return program; }                                    \
     };                                                                                                        \

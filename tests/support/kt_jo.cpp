@@ -431,11 +431,8 @@ uint64_t kt_jo_frame_cycles() {
 void KtJoTest::SetUp() {
     KtProgramTest::SetUp();
     kt_int_reset();
-    host_keyboard = KeyboardState{};
     kt_jo_recorder_reset();
     kt_jo_recorder_install();
-    jo_cut_log_reset();
-    jo_once_logs_reset();
     kt_jo_quick_stage_titles = true;
     scene_in_runs = false;
     title_button_held = false;

@@ -283,9 +283,6 @@ void kt_pmd_adpcm_write(CpuState* cpu, uint16_t unit, const KtBytes& bytes) {
 void KtPmdTest::SetUp() {
     KtProgramTest::SetUp();
     start_machine("opna");
-    pdr_once_logs_reset();
-    pc98_opna_busy_reads = 0;
-    board_ssg_port_a = 0xFF;
 }
 
 void KtPmdTest::TearDown() {

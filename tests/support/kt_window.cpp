@@ -28,6 +28,12 @@ struct X11 {
     decltype(&XMoveResizeWindow) move_resize;
     decltype(&XChangeProperty) change_property;
     decltype(&XGetGeometry) get_geometry;
+    decltype(&XQueryTree) query_tree;
+    decltype(&XFree) free;
+    decltype(&XGetWindowAttributes) get_window_attributes;
+    decltype(&XGetWindowProperty) get_window_property;
+    decltype(&XGetImage) get_image;
+    decltype(&XSetErrorHandler) set_error_handler;
 };
 
 X11& x11() {
@@ -49,10 +55,17 @@ X11& x11() {
         KT_SYM(move_resize, "XMoveResizeWindow");
         KT_SYM(change_property, "XChangeProperty");
         KT_SYM(get_geometry, "XGetGeometry");
+        KT_SYM(query_tree, "XQueryTree");
+        KT_SYM(free, "XFree");
+        KT_SYM(get_window_attributes, "XGetWindowAttributes");
+        KT_SYM(get_window_property, "XGetWindowProperty");
+        KT_SYM(get_image, "XGetImage");
+        KT_SYM(set_error_handler, "XSetErrorHandler");
 #undef KT_SYM
         r.loaded = r.open_display && r.close_display && r.keysym_to_keycode && r.send_event && r.flush &&
                    r.sync && r.intern_atom && r.select_input && r.pending && r.next_event && r.move_resize &&
-                   r.change_property && r.get_geometry;
+                   r.change_property && r.get_geometry && r.query_tree && r.free && r.get_window_attributes &&
+                   r.get_window_property && r.get_image && r.set_error_handler;
         return r;
     }();
     return x;
@@ -196,4 +209,97 @@ bool kt_wm_start(unsigned long xwindow) {
 void kt_wm_stop() {
     wm_stop = true;
     if (wm_thread.joinable()) wm_thread.join();
+}
+
+std::vector<unsigned long> kt_x11_dialogs(const char* name) {
+    std::vector<unsigned long> found;
+    Display* d = display();
+    if (!d) return found;
+    X11& x = x11();
+    Atom type = x.intern_atom(d, "_NET_WM_WINDOW_TYPE", False);
+    Atom dialog = x.intern_atom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    Atom net_name = x.intern_atom(d, "_NET_WM_NAME", False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!x.query_tree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return found;
+    // A window may go while it is looked at: its errors are ignored.
+    XErrorHandler old = x.set_error_handler([](Display*, XErrorEvent*) { return 0; });
+    for (unsigned i = 0; i < count; i++) {
+        XWindowAttributes a;
+        if (!x.get_window_attributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+        Atom got_type;
+        int format;
+        unsigned long items, after;
+        unsigned char* value = nullptr;
+        // The title as SDL sets it: _NET_WM_NAME in UTF-8.
+        bool named = x.get_window_property(d, children[i], net_name, 0, 256, False, AnyPropertyType, &got_type,
+                                           &format, &items, &after, &value) == Success &&
+                     value && format == 8 && std::string((const char*)value, items) == name;
+        if (value) x.free(value);
+        value = nullptr;
+        if (named && x.get_window_property(d, children[i], type, 0, 1, False, XA_ATOM, &got_type, &format, &items,
+                                           &after, &value) == Success &&
+            value && items == 1 && format == 32 && *(Atom*)value == dialog)
+            found.push_back(children[i]);
+        if (value) x.free(value);
+    }
+    x.sync(d, False);
+    x.set_error_handler(old);
+    if (children) x.free(children);
+    return found;
+}
+
+bool kt_x11_geometry(unsigned long xwindow, int* px, int* py, int* w, int* h) {
+    Display* d = display();
+    if (!d || !xwindow) return false;
+    XErrorHandler old = x11().set_error_handler([](Display*, XErrorEvent*) { return 0; });
+    XWindowAttributes a;
+    bool ok = x11().get_window_attributes(d, (Window)xwindow, &a) != 0;
+    x11().set_error_handler(old);
+    if (!ok) return false;
+    *px = a.x;
+    *py = a.y;
+    *w = a.width;
+    *h = a.height;
+    return true;
+}
+
+static bool image_failed;
+
+bool kt_x11_pixels(unsigned long xwindow, int* w, int* h, std::vector<uint8_t>* rgb) {
+    Display* d = display();
+    int x0, y0;
+    if (!kt_x11_geometry(xwindow, &x0, &y0, w, h)) return false;
+    // Reading a window that is not wholly on the screen is an X error.
+    image_failed = false;
+    XErrorHandler old = x11().set_error_handler([](Display*, XErrorEvent*) {
+        image_failed = true;
+        return 0;
+    });
+    XImage* image = x11().get_image(d, (Window)xwindow, 0, 0, (unsigned)*w, (unsigned)*h, AllPlanes, ZPixmap);
+    x11().sync(d, False);
+    x11().set_error_handler(old);
+    if (!image || image_failed) {
+        if (image) image->f.destroy_image(image);
+        return false;
+    }
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (!mask) return (uint8_t)0;
+        while (!(mask & 1)) {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return (uint8_t)((pixel & mask) * 255 / mask);
+    };
+    rgb->assign((size_t)*w * *h * 3, 0);
+    for (int y = 0; y < *h; y++)
+        for (int x = 0; x < *w; x++) {
+            unsigned long p = image->f.get_pixel(image, x, y);
+            uint8_t* o = &(*rgb)[((size_t)y * *w + x) * 3];
+            o[0] = channel(p, image->red_mask);
+            o[1] = channel(p, image->green_mask);
+            o[2] = channel(p, image->blue_mask);
+        }
+    image->f.destroy_image(image);
+    return true;
 }

@@ -1,9 +1,13 @@
 // Window tests under X (Xvfb): whether a display answers, synthetic X events
-// (keys, the close button) sent straight to a window, and a minimal window
-// manager that carries out full-screen requests. Windows are named by their
+// (keys, the close button) sent straight to a window, a minimal window
+// manager that carries out full-screen requests, and message boxes found and
+// read back (X alone). Windows are named by their
 // X id (for an SDL window, its SDL_PROP_WINDOW_X11_WINDOW_NUMBER).
 #pragma once
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,3 +33,13 @@ bool kt_wm_start(unsigned long xwindow);
 void kt_wm_stop();
 // The X screen's size.
 bool kt_x11_screen_size(int* w, int* h);
+
+// The viewable top-level windows titled `name` that say they are dialogs
+// (_NET_WM_WINDOW_TYPE_DIALOG), as message boxes do.
+std::vector<unsigned long> kt_x11_dialogs(const char* name);
+// A window's place on the screen and its size (no window manager here: a
+// top-level window's place is its place on the screen).
+bool kt_x11_geometry(unsigned long xwindow, int* x, int* y, int* w, int* h);
+// A window's pixels as RGB, rows from the top; false when it cannot be read
+// (gone, or not wholly on the screen).
+bool kt_x11_pixels(unsigned long xwindow, int* w, int* h, std::vector<uint8_t>* rgb);

@@ -14,10 +14,12 @@ struct KtStageDiff : EnemyLibRoutines {
     const int layout_index;  // the overlay's place in the library's layouts
     explicit KtStageDiff(const KtStageOverlay& o) : row(o), layout_index(index_of(o.name)) {}
     // The image on the listing `st` (another build's assembly of the stage).
-    KtEnemyImage stage_image(const KtEnemyLibrary& st) {
-        KtEnemyImage im = lib_image(layout_index);
+    KtEnemyImage stage_image(const KtEnemyLibrary& st) { return overlay_image(row, st); }
+    // The image of another overlay's row `o` on its listing `st`.
+    KtEnemyImage overlay_image(const KtStageOverlay& o, const KtEnemyLibrary& st) {
+        KtEnemyImage im = lib_image(index_of(o.name));
         kt_enemy_put_stage(im, st);
-        if (row.dress) row.dress(im);
+        if (o.dress) o.dress(im);
         return im;
     }
     KtEnemyImage stage_image() { return stage_image(row.listing()); }

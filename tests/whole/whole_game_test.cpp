@@ -5,6 +5,7 @@
 // meet only through the machine.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <setjmp.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/host.h"
+#include "runtime/host/replay.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
@@ -1024,6 +1026,90 @@ const int RUN4_STAGE2_FRAMES = 1030;
 // A stage with a text scene: the scene holds the time, so the run goes on
 // past its end.
 const int RUN4_TEXT_FRAMES = 1500;
+// Runs of the game to a frame that end at that frame by the probe (the frame
+// limit would end the process): the polling trace up to it, then at it the
+// machine's state hash, the instruction count, the frame count and the
+// picture; the WAV of the run. The clock's date is held, so that the time the
+// main program reads is the same in every run.
+enum : int64_t { HELD_CLOCK_BASE = 1700000000 };
+jmp_buf run_end;
+int run_end_frame;
+struct RunEnd {
+    uint64_t trace, state, cycles, picture;
+    int32_t frames;
+};
+RunEnd run_seen;
+void run_end_probe(CpuState* cpu, uint32_t key, uint64_t cycles) {
+    if (run_seen.trace == 0) replay_state.clock_base = HELD_CLOCK_BASE;
+    run_seen.trace = (run_seen.trace + cycles) * 0x9E3779B97F4A7C15ull + key;
+    if (pc98_frame_counter() < run_end_frame) return;
+    run_seen.state = pc98_state_hash(cpu);
+    run_seen.cycles = cpu->cycles;
+    run_seen.frames = pc98_frame_counter();
+    const CpuFrame* frame = video_render_cpu_frame();
+    run_seen.picture = rt_fnv1a(frame, sizeof *frame);
+    longjmp(run_end, 1);
+}
+std::string run_game_dir, run_wav;
+// One run in this process, its line "run WAV TRACE STATE CYCLES FRAMES PICTURE".
+void run_to_end_frame() {
+    kt_setenv("KESTO_WAV", run_wav.c_str());
+    run_seen = RunEnd{};
+    if (setjmp(run_end) == 0) {
+        kt_game_start(run_game_dir);
+        printf("\nthe run did not reach frame %d\n", run_end_frame);
+        return;
+    }
+    board_finish_wav();
+    KtBytes wav = kt_read_file(run_wav);
+    printf("\nrun %016llx %016llx %016llx %llu %d %016llx\n", (unsigned long long)rt_fnv1a(wav.data(), wav.size()),
+           (unsigned long long)run_seen.trace, (unsigned long long)run_seen.state,
+           (unsigned long long)run_seen.cycles, (int)run_seen.frames, (unsigned long long)run_seen.picture);
+}
+void run_once() {
+    run_to_end_frame();
+    fflush(stdout);
+    _exit(0);
+}
+// The first run left in the middle of stage 1, right held.
+const int FIRST_RUN_FRAMES = 1000;
+void run_twice() {
+    int end = run_end_frame;
+    run_end_frame = FIRST_RUN_FRAMES;
+    run_to_end_frame();
+    run_end_frame = end;
+    run_to_end_frame();
+    fflush(stdout);
+    _exit(0);
+}
+std::vector<std::string> run_lines(const std::string& out) {
+    std::vector<std::string> v;
+    for (size_t at = out.find("\nrun "); at != std::string::npos; at = out.find("\nrun ", at + 1))
+        v.push_back(out.substr(at + 1, out.find('\n', at + 1) - at - 1));
+    return v;
+}
+
+// A second start in one process: the start-up's machine reset brings back
+// every piece of the machine's state, so that run 1 (stage 1 with the life
+// lost to its walker and the clear, to the second stage's title) started
+// after another run gives the same WAV, polling trace, state, instruction
+// count and frames as in a fresh process. The run before it is left in the
+// middle of stage 1, inside the main program's run with the drivers
+// resident, a key held.
+TEST_F(WholeGame, ASecondStartInOneProcessPlaysAsAFreshProcess) {
+    run_game_dir = dir;
+    run_wav = kt_temp_dir() + "/whole-second-start.wav";
+    run_end_frame = RUN1_FRAMES;
+    in_child = run_once;
+    GameRun fresh = run(dir, RUN1_KEYS, RUN1_FRAMES + 10, 0, nullptr, run_end_probe);
+    in_child = run_twice;
+    GameRun twice = run(dir, RUN1_KEYS, RUN1_FRAMES + 10, 0, nullptr, run_end_probe);
+    std::vector<std::string> one = run_lines(fresh.child.out), two = run_lines(twice.child.out);
+    ASSERT_EQ(one.size(), 1u) << fresh.child.out << fresh.child.err;
+    ASSERT_EQ(two.size(), 2u) << twice.child.out << twice.child.err;
+    EXPECT_EQ(two[1], one[0]);
+}
+
 TEST_F(WholeGame, Run4EveryStageStartsWithItsStory) {
     for (int n = 2; n <= 10; n++) {
         SCOPED_TRACE("stage " + std::to_string(n));

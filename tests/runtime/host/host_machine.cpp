@@ -19,16 +19,12 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_disk.h"
 
-static void reset_host_parts() {
+static void reset_host_parts(CpuState* cpu) {
     rt_registry_reset();
     rt_registry_set_modules(nullptr);
     rt_registry_set_code_files(nullptr);
-    rt_dispatch_reset();
-    dos_files_reset();
     disk_reset();
-    pc98_reset_state();
-    con_reset();
-    memset(&host_keyboard, 0, sizeof host_keyboard);
+    machine_reset(cpu);
     host_osd_reset();
     state_slots_reset();
 }
@@ -45,8 +41,7 @@ void HostMachineTest::SetUp() {
     kt_setenv("APPDATA", (kt_temp_dir() + "/appdata").c_str());
     state_dir = kt_new_dir(std::string("slots_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     kt_setenv("KESTO_STATE_DIR", state_dir.c_str());
-    reset_host_parts();
-    m.reset();
+    reset_host_parts(cpu);
     pc98_init(cpu);
     rt_bios_init(cpu);
     dos_reset_memory(cpu, 0x0863);
@@ -54,7 +49,7 @@ void HostMachineTest::SetUp() {
 }
 
 void HostMachineTest::TearDown() {
-    reset_host_parts();
+    reset_host_parts(cpu);
     kt_setenv("KESTO_STATE_DIR", nullptr);
     kt_setenv("KESTO_FAST", nullptr);
     kt_setenv("KESTO_SOUND", nullptr);

@@ -21,6 +21,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "runtime/host/host.h"
+#include "runtime/host/text_lines.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt.h"
 #include "tests/support/kt_disk.h"
@@ -215,9 +216,11 @@ struct StartupTest : ::testing::Test {
     };
     std::vector<Program> programs;
 
-    // host_main in a child with the twins installed; the child prints what
-    // the twins saw, and exits with host_main's result.
-    KtChild start(std::vector<std::string> args, std::vector<std::pair<const char*, const char*>> env = {}) {
+    // host_main in a child with the twins installed (`times` times over, one
+    // start after the other); the child prints what the twins saw after each,
+    // and exits with the last host_main's result.
+    KtChild start(std::vector<std::string> args, std::vector<std::pair<const char*, const char*>> env = {},
+                  int times = 1) {
         return kt_run_child([&] {
             kt_setenv("KESTO_FAST", "1");
             kt_setenv("KESTO_SOUND", "none");
@@ -230,11 +233,6 @@ struct StartupTest : ::testing::Test {
             kt_setenv("APPDATA", (kt_temp_dir() + "/appdata").c_str());
             for (auto& e : env) kt_setenv(e.first, e.second);
             rt_registry_reset();
-            rt_dispatch_reset();
-            disk_reset();
-            dos_files_reset();
-            pc98_reset_state();
-            con_reset();
             rt_registry_set_code_files(no_code_files);
             kt_twin_clear();
             for (const Program& p : programs) kt_twin_com(p.name.c_str(), p.image, p.fn);
@@ -243,11 +241,15 @@ struct StartupTest : ::testing::Test {
             argv.push_back(&argv0[0]);
             for (std::string& a : args) argv.push_back(&a[0]);
             argv.push_back(nullptr);
-            int rc = host_main((int)argv.size() - 1, argv.data());
-            char game[DOS_PATH_SIZE];
-            disk_game_dir(game, sizeof game);
-            printf("tail=[%s] game=[%s] idle=%lld\n", seen_tail, game,
-                   (long long)((pc98_clock.time_offset_ns - offset_at_program_end) / 10000));
+            int rc = 0;
+            for (int i = 0; i < times; i++) {
+                disk_reset();
+                rc = host_main((int)argv.size() - 1, argv.data());
+                char game[DOS_PATH_SIZE];
+                disk_game_dir(game, sizeof game);
+                printf("tail=[%s] game=[%s] idle=%lld\n", seen_tail, game,
+                       (long long)((pc98_clock.time_offset_ns - offset_at_program_end) / 10000));
+            }
             fflush(stdout);
             _exit(rc);
         });
@@ -394,6 +396,24 @@ TEST_F(StartupTest, ProgramFileWithItsTailAndGameFolder) {
     }
 }
 
+// A second start in one process finds the machine as the first did: the
+// BIOS's music buffers (no music driver hooks INT 60h) and the program at the
+// same segments with the same room (DOS's memory top fell by the buffers at
+// each start before the machine had its reset), the same tail and exit code.
+TEST_F(StartupTest, ASecondStartInOneProcessFindsTheMachineAsTheFirst) {
+    program("PROG.COM", exit_tail);
+    KtChild r = start({dir + "/PROG.COM", " again"}, {}, 2);
+    EXPECT_EQ(r.exit_code, 0x42) << r.err;
+    std::vector<std::string> lines;
+    for (const char* line : {"] bios: ", "] run "})
+        for (size_t at = r.err.find(line); at != std::string::npos; at = r.err.find(line, at + 1))
+            lines.push_back(r.err.substr(at, r.err.find('\n', at) - at));
+    ASSERT_EQ(lines.size(), 4u) << r.err;
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[3], lines[2]);
+    EXPECT_EQ(r.out, "tail=[ again] game=[" + dir + "] idle=0\ntail=[ again] game=[" + dir + "] idle=0\n");
+}
+
 TEST_F(StartupTest, PathSplitsAtTheLaterSeparator) {
     // Backslashes are ordinary name characters here, so these folders and
     // names exist as written.
@@ -424,6 +444,62 @@ TEST_F(StartupTest, PathSplitsAtTheLaterSeparator) {
         EXPECT_TRUE(has(r.err, "run " + c.name + " \"\"")) << r.err;
         EXPECT_TRUE(has(r.out, "game=[" + c.game + "]")) << c.path << "\n" << r.out;
     }
+}
+
+// The box's text: the error stream's text in lines of at most 80 characters,
+// the same on every platform (SDL's box on X11 shows each line as it is).
+TEST(ErrorBox, TextInLinesOfAtMost80Characters) {
+    std::string a85, a80, a5;
+    for (int i = 0; i < 85; i++) (i < 80 ? a80 : a5) += "\xE3\x81\x82";  // a hiragana letter, 3 bytes
+    a85 = a80 + a5;
+    std::string path = "/" + std::string(99, 'p');
+    struct Case {
+        std::string text, shown;
+    } cases[] = {
+        {"/home/user/games/kesto/BOOT.COM: unknown version of this code file (hash 0123456789abcdef). "
+         "Supported: the Japanese original and the English translation by Lanternfall (v1.0.3)",
+         "/home/user/games/kesto/BOOT.COM: unknown version of this code file (hash\n"
+         "0123456789abcdef). Supported: the Japanese original and the English translation\n"
+         "by Lanternfall (v1.0.3)"},
+        {"No game found in /home/user/kesto/build.\n\nPut the disk image (.hdi) next to the program, or start "
+         "the program with the image as argument (drag the image onto the program).\n",
+         "No game found in /home/user/kesto/build.\n\nPut the disk image (.hdi) next to the program, or start "
+         "the program with the\nimage as argument (drag the image onto the program)."},
+        // A word longer than a line is cut after 80 characters.
+        {"cannot open " + path, "cannot open\n" + path.substr(0, 80) + "\n" + path.substr(80)},
+        {a85 + " x", a80 + "\n" + a5 + " x"},
+        {"test", "test"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(host_error_box_text(c.text.c_str()), c.shown) << c.text;
+    // Every line of these is at most 80 characters, never a character cut in
+    // two, and the lines joined again (by the space or line feed that went at
+    // each break, or by nothing where a word was cut) are the text.
+    for (const Case& c : cases) {
+        HostTextLine lines[16];
+        int n = host_text_lines(c.text.c_str(), HOST_ERROR_BOX_COLUMNS, lines, 16);
+        std::string joined;
+        for (int i = 0; i < n; i++) {
+            EXPECT_LE(lines[i].columns, 80) << c.text;
+            std::string line = c.text.substr((size_t)lines[i].start, (size_t)lines[i].length);
+            int characters = 0;
+            for (unsigned char b : line) characters += (b & 0xC0) != 0x80;
+            EXPECT_EQ(characters, lines[i].columns) << line;
+            if (i) {
+                std::string gap = c.text.substr(joined.size(), (size_t)lines[i].start - joined.size());
+                EXPECT_TRUE(gap == "" || gap == " " || gap == "\n") << "[" << gap << "] in " << c.text;
+                joined += gap;
+            }
+            joined += line;
+        }
+        EXPECT_EQ(joined + (c.text.back() == '\n' ? "\n" : ""), c.text);
+    }
+    // A character is a byte and at most three continuation bytes: a stray
+    // fourth is a character of its own.
+    HostTextLine lines[4];
+    const char odd[] = "a\xF0\x80\x80\x80\x80" "b";
+    ASSERT_EQ(host_text_lines(odd, 2, lines, 4), 2);
+    EXPECT_EQ(std::string(odd + lines[0].start, (size_t)lines[0].length), "a\xF0\x80\x80\x80");
+    EXPECT_EQ(std::string(odd + lines[1].start, (size_t)lines[1].length), "\x80" "b");
 }
 
 TEST(ErrorBox, NotShownHeadlessOrFast) {

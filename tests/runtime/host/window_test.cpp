@@ -501,6 +501,8 @@ TEST(HostNotices, LineBreaking) {
         std::vector<std::string> lines;
     };
     std::string x78(78, 'x'), x22(22, 'x'), a70(70, 'a'), b20(20, 'b');
+    std::string e78, e22;  // a letter of 2 bytes in UTF-8 is one character, never cut in two
+    for (int i = 0; i < 100; i++) (i < 78 ? e78 : e22) += "\xC3\xA9";
     const Case cases[] = {
         {std::string(100, 'x'), {x78, x22}},
         {x78, {x78}},
@@ -515,6 +517,7 @@ TEST(HostNotices, LineBreaking) {
         {"", {}},
         {"short one", {"short one"}},
         {std::string(77, 'e') + " f " + std::string(10, 'g'), {std::string(77, 'e'), "f " + std::string(10, 'g')}},
+        {e78 + e22, {e78, e22}},
     };
     for (const Case& c : cases) {
         HostNoticeLine out[HOST_NOTICE_MAX_LINES];

@@ -49,10 +49,9 @@ void MachineTest::SetUp() {
 // Other tests of this program expect the machine as at start.
 void MachineTest::TearDown() {
     pc98_set_host_clock(nullptr, nullptr);
-    pc98_reset_state();
+    pc98_reset();
     rt_registry_reset();
-    host_keyboard = KeyboardState{};
-    kt_reset_core_globals();
+    rt_reset_polling();
 }
 
 void MachineTest::start_timer(uint16_t count, uint8_t control) {

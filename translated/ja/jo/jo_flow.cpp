@@ -10,7 +10,6 @@ enum : uint16_t {
     SECTION = 0x29F2,           // the stage section: the trigger list in use
     FRAME_END_AL = 0x2A8F,      // AL that service 2 left, kept by every screen update
     STORY_DISPATCH = 0x63FC,    // jo_story_service_dispatch, handed to the overlay in DS:SI
-    STORY_SERVICES = 78,
     SONG_GAME_OVER = 0x9CD8,    // file names: the game-over song,
     EFFECTS_STAGE = 0x9CFA,     // the stage's effect file,
     EFFECTS_TALLY = 0x9D10,     // the tally's effect file,
@@ -372,17 +371,12 @@ void jo_6ba6(CpuState* cpu) {
 // jo_story_service_dispatch: service AX of the story overlays and the
 // visual-scene overlay, entered with AX = 2n and BP = its table word's
 // address; only BP is restored. The doubled number wraps at 16 bits (8000h
-// reads the first word); one whose word lies past the table would call what
-// the words behind it name: it ends the run with the number and the caller
-// instead.
+// reads the first word); there is no range check: a number past the table
+// calls what the word behind it names.
 void jo_63fc(CpuState* cpu) {
     // PUSH BP; MOV BP,6360h; SHL AX,1; ADD BP,AX; CALL CS:[BP]
     cpu->cycles += 5;
     jo_push16(cpu, cpu->bp);
-    if ((cpu->ax & 0x7FFF) >= STORY_SERVICES)
-        rt_fatal("story host service %u is past the table of %d (called from %04x:%04x)", (unsigned)cpu->ax,
-                 STORY_SERVICES, (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 4)),
-                 (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)));
     cpu->bp = JO_STORY_SERVICE_TABLE;
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->bp = rt_flags_add16(cpu, cpu->bp, cpu->ax);

@@ -692,21 +692,15 @@ void jo_47ae(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // The enemy host-service dispatcher.
 
-enum { JO_ENEMY_SERVICES = 56 };
-
 // jo_enemy_service_dispatch: service AX, entered by a near call through its
 // table word with AX = 2n and BP = the word's address; only BP is restored.
-// The doubled number wraps at 16 bits (8000h reads the first word); one
-// whose word lies past the table ends the program with a fatal error instead
-// of calling through the bytes behind it.
+// The doubled number wraps at 16 bits (8000h reads the first word); there
+// is no range check: a number past the table calls what the word behind it
+// names.
 void jo_45b0(CpuState* cpu) {
     // PUSH BP; MOV BP,4540h; SHL AX,1; ADD BP,AX; CALL CS:[BP]
     cpu->cycles += 5;
     jo_push16(cpu, cpu->bp);
-    if ((cpu->ax & 0x7FFF) >= JO_ENEMY_SERVICES)
-        rt_fatal("enemy host service %u is past the table of %d (called from %04x:%04x)", (unsigned)cpu->ax,
-                 JO_ENEMY_SERVICES, (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 4)),
-                 (unsigned)jo_read16(cpu, cpu->ss, (uint16_t)(cpu->sp + 2)));
     cpu->bp = JO_ENEMY_SERVICE_TABLE;
     cpu->ax = rt_shl16(cpu, cpu->ax, 1);
     cpu->bp = jo_add16(cpu, cpu->bp, cpu->ax);

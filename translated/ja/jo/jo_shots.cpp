@@ -723,8 +723,9 @@ void jo_6d40(CpuState* cpu) {
 }
 
 // A quotient that does not fit 16 bits (|dy| at least 2048 times |dx|)
-// would be a divide error: the direction is then the vertical one, where
-// the angle tends, and the first such vector of a run is logged.
+// would be a divide error: the search then ends as it does when no
+// threshold reaches the quotient (step 64, every pass of the loop made),
+// and the first such vector of a run is logged.
 
 // jo_direction_worker: BX = dx, CX = dy, DS = the code segment. The
 // quadrant's base (AH 0 or 3Fh, AL 00h/40h/80h/C0h) plus the number of
@@ -821,18 +822,15 @@ void jo_6d52(CpuState* cpu) {
         cpu->ax = rt_shl16(cpu, cpu->ax, 1);
         cpu->dx = rt_rcl16(cpu, cpu->dx, 1);
     }
-    if ((((uint32_t)cpu->dx << 16 | cpu->ax) / cpu->bx) > 0xFFFF) {
+    const bool steep = (((uint32_t)cpu->dx << 16 | cpu->ax) / cpu->bx) > 0xFFFF;
+    if (steep) {
         if (!jo_once_logs.steep) {
             jo_once_logs.steep = 1;
-            rt_log("JO.EXE: direction of (%d, %d): |dy| too large for |dx|, taken as vertical", dx0, dy0);
+            rt_log("JO.EXE: direction of (%d, %d): |dy| too large for |dx|, past every step", dx0, dy0);
         }
-        cpu->ax = jo_pop16(cpu);
-        rt_set_al(cpu, dy0 < 0 ? 0x00 : 0x80);
-        rt_clc(cpu);
-        rt_ret(cpu, 0);
-        return;
+    } else {
+        rt_div16(cpu, cpu->bx);
     }
-    rt_div16(cpu, cpu->bx);
     // NOP; NOP; NOP; MOV BX,6DE2h; MOV CX,40h; MOV DL,0
     cpu->cycles += 6;
     cpu->bx = JO_DIRECTION_THRESHOLDS;
@@ -842,7 +840,7 @@ void jo_6d52(CpuState* cpu) {
         // .next: CMP [BX],AX; JAE .found
         cpu->cycles += 2;
         jo_cmp16(cpu, jo_var16(cpu, cpu->bx), cpu->ax);
-        if (!rt_jb(cpu)) break;
+        if (!steep && !rt_jb(cpu)) break;
         // ADD BX,2; INC DL; LOOP .next
         cpu->cycles += 3;
         cpu->bx = jo_add16(cpu, cpu->bx, 2);

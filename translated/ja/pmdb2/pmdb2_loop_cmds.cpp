@@ -26,10 +26,9 @@ static uint16_t loop_base(CpuState* cpu) {
 
 // 1 when a counter at `at` may be written; else logged once.
 static int counter_writable(uint16_t at) {
-    static int logged;
     if (at >= PMD_DATA_AREAS) return 1;
-    if (!logged) {
-        logged = 1;
+    if (!pmdb2_once_logs.counter) {
+        pmdb2_once_logs.counter = 1;
         rt_log("PMDB2.COM: a loop counter at %04Xh would overwrite the driver itself: the loop is played once", at);
     }
     return 0;

@@ -16,6 +16,8 @@
 
 uint8_t pmdb2_dispatch_ended;
 uint8_t pmdb2_dispatch_from_loop;
+Pmdb2OnceLogs pmdb2_once_logs;
+void pmdb2_once_logs_reset() { pmdb2_once_logs = Pmdb2OnceLogs{}; }
 
 int pmdb2_loop_dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
     pmdb2_dispatch_from_loop = 1;
@@ -26,7 +28,7 @@ static int dispatch(CpuState* cpu, TranslatedFn fn, uint16_t return_ip) {
 }
 
 void pmdb2_log_read_bound(CpuState* cpu) {
-    static uint16_t logged;
+    uint16_t& logged = pmdb2_once_logs.read_bounds;
     unsigned n = (uint16_t)(cpu->di - PMD_PART_RECORDS) / PMD_PART_RECORD_SIZE;
     if (n > 15) n = 15;
     if (logged & (1u << n)) return;
@@ -57,7 +59,7 @@ void pmdb2_dispatch_body(CpuState* cpu) {
     if (from_loop && slot >= 60 && !rt_find_entry(cpu->module, (uint16_t)(cpu->cs - cpu->load_seg), cpu->ax)) {
         // Past the table, on a word that is no routine: the part ends here.
         // One bit for each command byte (00h-FFh) of each table.
-        static uint8_t logged[4][32];
+        uint8_t (&logged)[4][32] = pmdb2_once_logs.past_table;
         unsigned t = table == PMD_FM_COMMAND_TABLE      ? 0
                      : table == PMD_SSG_COMMAND_TABLE   ? 2
                      : table == PMD_ADPCM_COMMAND_TABLE ? 3

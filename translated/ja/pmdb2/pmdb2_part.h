@@ -66,6 +66,20 @@ static inline void pmdb2_rec_put16(CpuState* cpu, uint16_t field, uint16_t v) {
 // clears it); for any other caller, which would read the command byte again,
 // such a slot's word is called as it stands.
 extern uint8_t pmdb2_dispatch_ended, pmdb2_dispatch_from_loop;
+
+// What the driver has logged once: the loop counter over the driver, the
+// rhythm level past the six drums, the voices not found (a bit each), the
+// parts at the read bound (a bit each), the commands past a table (a bit
+// each, per table).
+struct Pmdb2OnceLogs {
+    uint8_t counter, rhythm;
+    uint8_t voices[32];
+    uint16_t read_bounds;
+    uint8_t past_table[4][32];
+};
+extern Pmdb2OnceLogs pmdb2_once_logs;
+// Forgets them, as a new process has them.
+void pmdb2_once_logs_reset();
 void pmdb2_dispatch_body(CpuState* cpu);
 // A near call of a dispatcher from a part loop (pmdb2_dispatch_from_loop
 // set first); nonzero when the callee returned elsewhere.

@@ -507,9 +507,8 @@ void pmdb2_1625(CpuState* cpu) {
     operand(cpu);
     rt_set_ah(cpu, 0);
     if (rt_al(cpu) > 7) {
-        static uint8_t logged;
-        if (!logged) {
-            logged = 1;
+        if (!pmdb2_once_logs.rhythm) {
+            pmdb2_once_logs.rhythm = 1;
             rt_log("PMDB2.COM: rhythm level change for drum %u, past the six drums: ignored", rt_al(cpu));
         }
         cpu->si = (uint16_t)(cpu->si + 1);

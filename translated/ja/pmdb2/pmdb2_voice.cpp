@@ -107,7 +107,7 @@ void pmdb2_1c35(CpuState* cpu) {
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->bx), rt_dl(cpu));
         if (rt_jz(cpu)) break;
         if (n + 1 == PMD_VOICE_SEARCH_ROUND) {
-            static uint8_t logged[32];
+            uint8_t* logged = pmdb2_once_logs.voices;
             uint8_t v = rt_dl(cpu);
             if (!(logged[v >> 3] & (1u << (v & 7)))) {
                 logged[v >> 3] = (uint8_t)(logged[v >> 3] | 1u << (v & 7));

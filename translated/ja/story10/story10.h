@@ -88,3 +88,6 @@ struct Story10Build {
 extern const Story10Build story10_japanese_build;
 // The running build's record; fatal under a program of neither build.
 const Story10Build* story10_build(CpuState* cpu);
+
+// Forgets the hooks not written that were logged once, as a new process has them.
+void story10_log_reset();

@@ -137,6 +137,8 @@ int text(CpuState* cpu, const StoryTextRow* row) {
 
 }  // namespace
 
+void story10_log_reset() { hook_0f2e_logged = hook_0f43_logged = false; }
+
 // The texts of the four text handlers, in the order of their calls: SI,
 // DI, BX, CX, DX and the return point of each.
 const Story10Build story10_japanese_build = {{

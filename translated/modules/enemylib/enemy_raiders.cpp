@@ -349,8 +349,9 @@ static int attack_a(CpuState* cpu, uint16_t d) {
     cpu->cx = enemylib_obj16(cpu, ENEMY_OBJ_X);
     cpu->dx = 1;
     if (enemy_family_call(cpu, enemylib_offset_x_by_facing, AT(0x3BAE))) return 1;
-    // MOV DX,[SI+46]; SUB DX,24h; MOV BL,FFh; CALL 03D0h (twice, at 36 and 12 above)
-    static const struct {
+    // MOV DX,[SI+46]; SUB DX,24h; MOV BL,FFh; CALL 03D0h (twice, at 36 and 12 above).
+    // The return offsets move with the running overlay: made at each call.
+    const struct {
         uint16_t up, ret;
     } shots[] = {{0x24, AT(0x3BB9)}, {0x0C, AT(0x3BC4)}};
     for (int k = 0; k < 2; k++) {

@@ -22,10 +22,13 @@ static int grpsheet_run_pair(CpuState* cpu, const GrpSheetLayout* lay, const Grp
     return 0;
 }
 
+// Logged once: a put left of the screen, a sheet of too many rows.
+static bool logged_x, logged_rows;
+void grpsheet_log_reset() { logged_x = logged_rows = false; }
+
 void grpsheet_put(CpuState* cpu, const GrpSheetLayout* lay, int start) {
     const uint16_t cs = cpu->cs;
     const GrpClipPair* pair = nullptr;
-    static bool logged_x, logged_rows;
     if (start == GRPSHEET_AT_SHEET_ENTRY) {
         cpu->cycles += 17;
         goto sheet_entry;

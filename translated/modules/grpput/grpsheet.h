@@ -50,6 +50,8 @@ struct GrpSheetLayout {
 // at the skip of the hidden rows (AX the bytes to skip).
 enum GrpSheetStart { GRPSHEET_AT_START, GRPSHEET_AT_SHEET_ENTRY, GRPSHEET_AT_ROW_SKIP };
 void grpsheet_put(CpuState* cpu, const GrpSheetLayout* lay, int start);
+// Forgets what the put has logged once, as a new process has it.
+void grpsheet_log_reset();
 
 // The bottom-centre service, from its start or from its last subtraction
 // (AX the half width, the caller's SI on the stack).

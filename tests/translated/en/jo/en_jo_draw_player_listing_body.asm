@@ -6,6 +6,10 @@
     %define KT_ORIGIN 02210h
     %include "../../../support/kt_listing_alone.inc"
 %endif
+%ifndef CLEARED_X
+    ; the stage-cleared sprite's step right: 2 in this build (the Japanese 4)
+    %define CLEARED_X 2
+%endif
 
     offset_is 0x2210
 draw_player:
@@ -132,7 +136,7 @@ draw_player:
     jz .turn
     cmp byte [0x2A2A], 1
     jnz .sides
-    add cx, 2
+    add cx, CLEARED_X
     mov bh, 0
     add dx, 0x2F
     mov ax, 5

@@ -178,28 +178,29 @@ TEST_F(EnJoServicesDiff, DispatchersAgreeWithTheirInstructions) {
     }
 }
 
-// Numbers whose word lies past the table end the run naming the number and
-// the caller.
-TEST_F(EnJoServicesDiff, ServiceNumbersPastTheTablesAreFatal) {
+// Numbers whose word lies past the table: no range check, each calls what
+// the word behind the table names (the dispatcher's own first bytes for the
+// first number past the end).
+TEST_F(EnJoServicesDiff, ServiceNumbersPastTheTablesCallTheWordsBehindThem) {
     struct F {
         bool story;
-        uint16_t ax;
-        const char* text;
+        uint16_t ax, bp;
     };
-    for (const F& f : {F{false, 56, "enemy host service 56 is past the table of 56"},
-                       F{true, 78, "story host service 78 is past the table of 78"}}) {
-        KtChild r = kt_run_child([&] {
-            cpu->ax = f.ax;
-            cpu->cs = f.story ? S : E;
-            rt_far_call_checked(cpu, L, f.story ? 0x63FC : JO_ENEMY_SERVICE_DISPATCH, 0x0ABC);
-            printf("returned\n");
-        });
-        EXPECT_NE(r.exit_code, 0);
-        EXPECT_EQ(r.out.find("returned"), std::string::npos);
-        EXPECT_NE(r.err.find(f.text), std::string::npos) << r.err;
-        char from[16];
-        snprintf(from, sizeof from, "%04x:0abc", f.story ? S : E);
-        EXPECT_NE(r.err.find(from), std::string::npos) << r.err;
+    for (const F& f : {F{false, 56, 0x45B0}, F{true, 78, 0x63FC}}) {
+        SCOPED_TRACE(f.ax);
+        const uint16_t at = cs16(f.bp);
+        kt_jo_answer(at, kt_jo_return);
+        kt_jo_calls.clear();
+        kt_jo_mark_registers(cpu, 0x4444);
+        cpu->ax = f.ax;
+        cpu->cs = f.story ? S : E;
+        ASSERT_TRUE(kt_far_call(*cpu, L, f.story ? jo_story_service_dispatch : jo_45b0));
+        ASSERT_EQ(kt_jo_calls.size(), 1u);
+        EXPECT_EQ(kt_jo_calls[0].off, at);
+        EXPECT_EQ(kt_jo_calls[0].regs.ax, 2 * f.ax);
+        EXPECT_EQ(kt_jo_calls[0].regs.bp, f.bp);
+        EXPECT_EQ(kt_jo_calls[0].ret, f.story ? 0x6408 : 0x45BC);
+        EXPECT_EQ(cpu->bp, 0x7777);
     }
 }
 

@@ -97,15 +97,22 @@ TEST_F(EnJoShotsDiff, DirectionFinderAgreesWithItsInstructions) {
     }
 }
 
-// The mend: a quotient beyond 16 bits takes the vertical direction of the
-// vector's sign, where the original would fault.
-TEST_F(EnJoShotsDiff, ASteepDirectionIsVertical) {
+// The mend: a quotient beyond 16 bits ends the search past every step
+// (the quadrant's base plus 40h, XOR its mask), where the original would
+// fault; every pass of the search is made.
+TEST_F(EnJoShotsDiff, ASteepDirectionIsPastEveryStep) {
     testing::internal::CaptureStderr();
-    for (int16_t dy : {4000, -4000}) {
-        cpu->cx = 1;
-        cpu->dx = (uint16_t)dy;
+    const struct {
+        int16_t dx, dy;
+        uint8_t al;
+    } cases[] = {{1, 4000, 0x80}, {1, -4000, 0x7F}, {-1, 4000, 0xFF}, {-1, -4000, 0x00}};
+    for (const auto& c : cases) {
+        cpu->cx = (uint16_t)c.dx;
+        cpu->dx = (uint16_t)c.dy;
+        KtPollRecorder rec;
         ASSERT_TRUE(call(jo_direction));
-        EXPECT_EQ(cpu->ax & 0xFF, dy > 0 ? 0x80 : 0x00);
+        EXPECT_EQ(kt_poll_count(0x6DD8), 64u) << c.dx << " " << c.dy;
+        EXPECT_EQ(cpu->ax & 0xFF, c.al) << c.dx << " " << c.dy;
         EXPECT_EQ(cpu->flags & RT_CF, 0);
         EXPECT_EQ(cpu->ds, data_seg());
     }

@@ -22,20 +22,33 @@ namespace {
 // The conversion from its steps: the lead byte's adjustment, the doubling,
 // the three trail cases and the row's final subtraction, every stated
 // offset asserted. Only forward jumps: the routine has no polling point.
+//
+// The room is 48AEh-48DCh (the glyph widening begins at 48DDh in both
+// builds), the second half at 48CDh as in the Japanese build; the second
+// half written here takes two bytes more than its room. Where no second
+// half is written (FIRST_HALF_ONLY, as the game check assembles it), the
+// jumps' distances into it are gaps too.
 std::string convert_listing() {
     return kt_listing_head(0) + R"(cpu 186
+%macro to_done 1
+%ifdef FIRST_HALF_ONLY
+    db %1, GAP_FILL
+%else
+    db %1, .done - ($ + 2)
+%endif
+%endmacro
 gap_to 0x48AE
 offset_is 0x48AE
 convert:
     cmp ah, 0x80
-    je .done
+    to_done 0x74            ; JE
     cmp ah, 0xA0
     jae .high_lead
     sub ah, 0x70            ; 00h-7Fh, 81h-9Fh: less 70h
     jmp short .join
 .high_lead:
     cmp ah, 0xF0
-    jae .done
+    to_done 0x73            ; JAE
     sub ah, 0xB0            ; A0h-EFh: + 50h
 .join:
     shl ah, 1
@@ -43,6 +56,8 @@ convert:
     jb .trail
     dec al                  ; trail 80h and above
 .trail:
+offset_is 0x48CD
+%ifndef FIRST_HALF_ONLY
     cmp al, 0x9E
     jb .low_trail
     jmp short .high_trail   ; five instructions on this side, four on the other
@@ -55,9 +70,36 @@ convert:
 .done:
     sub ah, 0x1A
     ret
+%endif
 )";
 }
-[[maybe_unused]] const bool convert_checked = kt_check_register("en/VIRURA.COM", "code conversion", convert_listing);
+// The game check holds the first half alone.
+std::string convert_first_half() { return "%define FIRST_HALF_ONLY\n" + convert_listing(); }
+[[maybe_unused]] const bool convert_checked = kt_check_register("en/VIRURA.COM", "code conversion", convert_first_half);
+
+// What the game check holds of the conversion: the first half's bytes up
+// to 48CCh but the distances of its two jumps to the end, nothing from the
+// second half on (so nothing of the widening at 48DDh); the tests' own
+// listing the same bytes there.
+TEST(EnViruraConversionListing, GameCheckHoldsTheFirstHalfAlone) {
+    const size_t row = kt_check_listing_row("en/VIRURA.COM", "code conversion");
+    ASSERT_LT(row, kt_check_listings().size());
+    const KtCheckBytes& held = kt_check_assembled(row);
+    ASSERT_EQ(held.error, "");
+    KtBytes full;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(convert_listing(), &full, &error)) << error;
+    ASSERT_EQ(held.origin, 0);
+    ASSERT_EQ(held.bytes.size(), 0x48CDu);
+    for (uint32_t at = 0x48AE; at < 0x48CD; at++) {
+        const bool distance = at == 0x48B2 || at == 0x48C1;
+        EXPECT_EQ(held.held[at], !distance) << std::hex << at;
+        if (!distance) {
+            EXPECT_EQ(held.bytes[at], full[at]) << std::hex << at;
+        }
+    }
+    EXPECT_GT(full.size(), 0x48DDu);  // the tests' second half reaches past the room
+}
 
 const uint16_t FLAG_BITS = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;
 

@@ -511,10 +511,7 @@ TEST_F(SoundDriversTest, AProgramFilesSongPlaysOnAfterItEnds) {
         kt_setenv("KESTO_SOUND", "86");
         kt_setenv("KESTO_DRIVERS", "PDR.COM;PPSDRV.COM;PMDB2.COM");
         kt_setenv("KESTO_TAIL_SECONDS", "1.5");
-        pc98_reset_state();
         disk_reset();
-        dos_files_reset();
-        con_reset();
         rt_registry_set_code_files(no_code_files);
         kt_program_modules();
         driver_calls.clear();

@@ -360,19 +360,26 @@ TEST_P(JoFlow, StoryServiceDispatch) {
     }
 }
 
-// A number whose doubled value (16 bits) lies past the table; 8000h doubles
-// to 0, the first word, and is served (the dispatch cases above).
-TEST_P(JoFlow, StoryServicePastTheTableEndsTheRun) {
+// A number whose doubled value (16 bits) lies past the table: no range
+// check, the word behind it is called (8000h doubles to 0, the first word,
+// and is served: the dispatch cases above); FFFFh doubles to FFFEh, the
+// word just before the table.
+TEST_P(JoFlow, StoryServicePastTheTableCallsTheWordBehindIt) {
     for (uint16_t number : {78, 0x804E, 0xFFFF}) {
-        KtChild c = kt_run_child([&] {
-            cpu->ax = number;
-            kt_far_call(*cpu, L, jo_story_service_dispatch, 0x2345, 0x0678);
-        });
-        EXPECT_EQ(c.exit_code, 3) << number;
-        char want[96];
-        snprintf(want, sizeof want, "story host service %u is past the table of 78 (called from 2345:0678)",
-                 (unsigned)number);
-        EXPECT_NE(c.err.find(want), std::string::npos) << c.err;
+        SCOPED_TRACE(number);
+        const uint16_t bp = (uint16_t)(JO_STORY_SERVICE_TABLE + 2 * number), at = 0x6D60;
+        set_cs16(bp, at);
+        kt_jo_calls.clear();
+        kt_jo_mark_registers(cpu, 0x4444);
+        cpu->ax = number;
+        ASSERT_TRUE(kt_far_call(*cpu, L, jo_story_service_dispatch));
+        ASSERT_EQ(kt_jo_calls.size(), 1u);
+        const KtJoCall& k = kt_jo_calls[0];
+        EXPECT_EQ(k.off, at);
+        EXPECT_EQ(k.regs.ax, (uint16_t)(2 * number));
+        EXPECT_EQ(k.regs.bp, bp);
+        EXPECT_EQ(k.ret, 0x6408);
+        EXPECT_EQ(cpu->bp, 0x7777);
     }
 }
 

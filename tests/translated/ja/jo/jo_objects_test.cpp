@@ -133,19 +133,22 @@ TEST_F(JoObjects, ServiceRoutinesSeeTheDoubledNumberAndPassTheirResultsBackButBp
     EXPECT_TRUE(seen.cf);
 }
 
-TEST_F(JoObjects, AServiceNumberPastTheTableIsAFatalError) {
-    KtChild r = kt_run_child([&] {
-        cpu->ax = 56;
-        cpu->cs = E;
-        rt_far_call_checked(cpu, L, JO_ENEMY_SERVICE_DISPATCH, 0x0ABC);
-        printf("returned\n");
-    });
-    EXPECT_NE(r.exit_code, 0);
-    EXPECT_EQ(r.out.find("returned"), std::string::npos);
-    EXPECT_NE(r.err.find("enemy host service 56"), std::string::npos) << r.err;
-    char from[16];
-    snprintf(from, sizeof from, "%04x:0abc", E);
-    EXPECT_NE(r.err.find(from), std::string::npos) << r.err;
+// No range check: number 56 calls what the word behind the table names
+// (the dispatcher's own first bytes), with AX doubled and BP at that word.
+TEST_F(JoObjects, AServiceNumberPastTheTableCallsTheWordBehindIt) {
+    const uint16_t at = cs16(JO_ENEMY_SERVICE_DISPATCH);
+    kt_jo_answer(at, kt_jo_return);
+    kt_jo_calls.clear();
+    cpu->ax = 56;
+    cpu->bp = 0x7777;
+    cpu->cs = E;
+    ASSERT_TRUE(kt_far_call(*cpu, L, jo_45b0));
+    ASSERT_EQ(kt_jo_calls.size(), 1u);
+    EXPECT_EQ(kt_jo_calls[0].off, at);
+    EXPECT_EQ(kt_jo_calls[0].regs.ax, 112);
+    EXPECT_EQ(kt_jo_calls[0].regs.bp, JO_ENEMY_SERVICE_DISPATCH);
+    EXPECT_EQ(kt_jo_calls[0].ret, 0x45BC);
+    EXPECT_EQ(cpu->bp, 0x7777);
 }
 
 // ---------------------------------------------------------------------------

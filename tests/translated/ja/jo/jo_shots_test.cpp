@@ -581,8 +581,8 @@ TEST_F(JoShots, Directions) {
         {31, -32768, 0x00, false}, {-31, -32768, 0xC0, false}, {0, -32768, 0x00, false},
         {-32768, 0, 0xBF, false}, {-32768, -32768, -1, false}, {640, -32768, -1, false},
         {1, 2047, -1, false},    {-1, -2047, -1, false},     {4, 8191, -1, false},
-        {3, -32767, 0x00, false}, {1, 2048, 0x80, false},    {4, 8192, 0x80, false},
-        {4, -8192, 0x00, false}, {-4, 8192, 0x80, false},    {-1, -30000, 0x00, false},
+        {3, -32767, 0x7F, false}, {1, 2048, 0x80, false},    {4, 8192, 0x80, false},
+        {4, -8192, 0x7F, false}, {-4, 8192, 0xFF, false},    {-1, -30000, 0x00, false},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {

@@ -39,7 +39,8 @@ struct JoWeaponsTest : JoPlayerTest {
     }
     // The direction of (dx, dy) over those steps as the finder's
     // description computes it (0 up, clockwise; (0, 0) with the carry), the
-    // steep vectors, whose quotient does not fit 16 bits, taken as vertical.
+    // steep vectors, whose quotient does not fit 16 bits, past every step
+    // (i = 64).
     int direction(int16_t dx, int16_t dy, bool* cf) {
         *cf = false;
         if (dx == 0) {
@@ -55,9 +56,8 @@ struct JoWeaponsTest : JoPlayerTest {
             if (adx == 0) return base;
         }
         uint32_t q = ady * 32 / adx;
-        if (q > 0xFFFF) return dy > 0 ? 0x80 : 0;
         int i = 0;
-        while (i < 64 && th[i] < q) i++;
+        while (i < 64 && (q > 0xFFFF || th[i] < q)) i++;
         return (base + (i ^ mask)) & 0xFF;
     }
     int direction(int16_t dx, int16_t dy) {

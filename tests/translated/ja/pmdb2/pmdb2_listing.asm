@@ -14,10 +14,18 @@ times -((%1) - ($ - $$ + 00100h)) * ((%1) - ($ - $$ + 00100h)) db 0
 times (%1) - ($ - $$ + 00100h) db GAP_FILL
 %endmacro
 
+; The part loops and the own effect step, which the runs pass through, are
+; stand-ins (the description gives them instructions the listing does not
+; hold): returns in the tests' own assembly, gaps where STAND_INS_ARE_GAPS
+; is defined, as the game check assembles the listing.
 gap_to 0146h
+%ifndef STAND_INS_ARE_GAPS
 part_adpcm: ret                 ; the part loops: inactive parts return at once
+%endif
 gap_to 0637h
+%ifndef STAND_INS_ARE_GAPS
 own_effect_step: ret             ; the own SSG effect step: nothing to do here
+%endif
 gap_to 088Ch
 clear_song_state:
     mov di,0x3212
@@ -254,19 +262,25 @@ select_bank1:                   ; 0AC2h
     pop ax
     ret
 offset_is 0AD6h
+%ifndef STAND_INS_ARE_GAPS
 part_fm:                        ; the FM and SSG loops begin with the test of an
     mov si,[di]                 ; inactive part, the only kind these inputs have
     or si,si
     jz .inactive
 .inactive: ret
+%endif
 gap_to 0C09h
+%ifndef STAND_INS_ARE_GAPS
 part_ssg:
     mov si,[di]
     or si,si
     jz .inactive
 .inactive: ret
+%endif
 gap_to 0D2Ah
+%ifndef STAND_INS_ARE_GAPS
 part_rhythm: ret
+%endif
 gap_to 1FDDh
 fade_step:                      ; 1FDDh
     mov al,[0x31AE]

@@ -20,7 +20,12 @@ namespace pmdb2_listing_test {
 namespace {
 
 const std::string LISTING = kt_listing_source(pmdb2_listing_built);
-[[maybe_unused]] const bool pmdb2_checked = kt_check_register("PMDB2.COM", "driver routines", [] { return LISTING; });
+// The game check holds the listing without its stand-ins.
+const char* const STAND_INS_ARE_GAPS = "%define STAND_INS_ARE_GAPS\n";
+[[maybe_unused]] const bool pmdb2_checked =
+    kt_check_register("PMDB2.COM", "driver routines", [] { return STAND_INS_ARE_GAPS + LISTING; });
+// The stand-ins' offsets: the part loops and the own effect step.
+const uint16_t STAND_INS[] = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A};
 
 KtImage listed_image() {
     KtImage im = kt_image(0x100, 0);
@@ -82,6 +87,27 @@ TEST_F(Pmdb2Listing, AssemblesToEveryStatedOffset) {
     std::vector<uint8_t> out;
     std::string error;
     EXPECT_FALSE(kt_nasm(moved, &out, &error));
+}
+
+// The routines the runs pass through stand in in the tests' image; the listing the game check holds against the file leaves them out,
+// and holds every other byte the same.
+TEST_F(Pmdb2Listing, GameCheckHoldsNoStandIn) {
+    const size_t row = kt_check_listing_row("PMDB2.COM", "driver routines");
+    ASSERT_LT(row, kt_check_listings().size());
+    const KtCheckBytes& held = kt_check_assembled(row);
+    ASSERT_EQ(held.error, "");
+    ASSERT_EQ(held.origin, 0x100);
+    KtBytes code = kt_nasm(LISTING);
+    ASSERT_EQ(held.bytes.size(), code.size());
+    for (uint16_t off : STAND_INS) {
+        EXPECT_NE(code[off - 0x100], 0x00) << std::hex << off;  // RET or the part test
+        EXPECT_FALSE(held.held[off - 0x100]) << std::hex << off;
+    }
+    for (size_t k = 0; k < code.size(); k++)
+        if (held.held[k]) {
+            EXPECT_EQ(held.bytes[k], code[k]) << std::hex << 0x100 + k;
+        }
+    EXPECT_TRUE(held.held[0x088C - 0x100]);
 }
 
 TEST_F(Pmdb2Listing, WriteRoutinesAndMixerRead) {

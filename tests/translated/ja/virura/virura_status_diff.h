@@ -2,6 +2,7 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "tests/support/kt_diff.h"
@@ -15,5 +16,9 @@
 // polling points must agree in key and order (repeated runs at one point
 // counted once), each count may run ahead by no more than `stretch`, and
 // everything else is compared as usual.
+// The verdict of one such case ("": the runs agree), and the state each
+// starts from: long after the last status read.
+std::string virura_status_reads_difference(const KtDiffResult& r, uint64_t stretch);
+void virura_status_reads_start(CpuState* cpu);
 void expect_same_with_status_reads(CpuState* cpu, const KtDiffRoutine& s, const std::vector<KtDiffCase>& inputs,
                                    uint64_t stretch);

@@ -1,0 +1,58 @@
+// The English opening's generated differential check: every entry its
+// listings hold, run against them from drawn states
+// (tests/translated/op_generated.h). The Japanese opening's listings hold
+// this build's bytes too: the two builds run the same code at the same
+// offsets.
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_listing.h"
+#include "tests/translated/op_generated.h"
+#include "translated/en/op/en_op.h"
+#include "translated/programs/programs.h"
+
+extern const KtListing op_rect_listing_built;
+extern const KtListing op_pcm_listing_built;
+extern const KtListing op_fade_listing_built;
+extern const KtListing op_glyphs_listing_built;
+
+namespace en_op_generated_test {
+
+namespace {
+
+const std::string RECT_SOURCE = kt_listing_source(op_rect_listing_built);
+const std::string PCM_SOURCE = kt_listing_source(op_pcm_listing_built);
+const std::string FADE_SOURCE = kt_listing_source(op_fade_listing_built);
+const std::string GLYPHS_SOURCE = kt_listing_source(op_glyphs_listing_built);
+[[maybe_unused]] const bool op_checked =
+    kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "fade", [] { return FADE_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "glyph upload", [] { return GLYPHS_SOURCE; });
+
+}  // namespace
+
+// The main routine's entries (this build's own): the routines the start-up
+// calls, whose bytes no listing holds, run natively in both runs; the
+// polling points inside them are seen after the instructions that their
+// callers count before the call (the lead a run stopped at its budget
+// inside one has).
+std::vector<KtGenRow> en_op_rows() {
+    const std::vector<uint16_t> set_up = {0x09FE, 0x02EB, 0x10C2, 0x02F3, 0x08E9, 0x0949, 0x093C, 0x0863,
+                                          0x0928, 0x0CFF, 0x02FB, 0x0FD2, 0x0FD7, 0x11DD};
+    std::vector<uint16_t> start = set_up;
+    start.push_back(0x0299);
+    std::vector<KtGenRow> rows = {kt_gen_row(0x0100).with_callees(start).with_ahead(8),
+                                  kt_gen_row(0x013E)
+                                      .with_callees(set_up)
+                                      .with_ahead(8)
+                                      .with_setup([](CpuState* cpu, KtGenRand&) {
+                                          // The start leaves DX at the text it prints.
+                                          cpu->dx = 0x03F7;
+                                      })};
+    for (const KtGenRow& r : kt_op_rows()) rows.push_back(r);
+    return rows;
+}
+
+const KtGenProgram en_op_generated = kt_op_generated(&en_op_module, en_op_rows());
+KT_GENERATED_DIFF_ON(EnOpGeneratedTest, en_op_module, en_op_generated);
+
+}  // namespace en_op_generated_test

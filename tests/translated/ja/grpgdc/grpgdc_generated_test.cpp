@@ -1,0 +1,45 @@
+// GRPGDC's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h).
+#include "tests/translated/grp_driver_generated.h"
+#include "translated/programs/programs.h"
+
+namespace grpgdc_generated_test {
+
+// The block map draw's frames, as its differential cases give them: the
+// map's DS saved, the map SI, the tile's source offset.
+const uint16_t MAP_SI = 0x0031, TILE = (uint16_t)(0x3E80 + 64 * 200 + 16);
+// A stretch that holds a call counts the instructions after it too: at the
+// callees' polling points the translation is up to this far ahead.
+const uint64_t AHEAD = 24;
+
+std::vector<KtGenRow> rows() {
+    const uint16_t map = KT_GRP_GENERATED_SOURCE;
+    std::vector<KtGenRow> r;
+    for (uint16_t off : {0x01E5, 0x0262, 0x0280, 0x02D0, 0x050E, 0x0570}) r.push_back(kt_gen_row(off).with_ahead(AHEAD));
+    // Inside the cell of a partial band: DS and the map SI pushed, then the
+    // source at 033Fh.
+    for (uint16_t off : {0x0320, 0x033C, 0x0372}) r.push_back(kt_gen_row(off).with_pushed({map, MAP_SI}));
+    r.push_back(kt_gen_row(0x033F).with_pushed({map, MAP_SI, TILE}));
+    // Inside the whole cell: DS pushed, then the source inside its planes.
+    for (uint16_t off : {0x03CF, 0x0509}) r.push_back(kt_gen_row(off).with_pushed({map}));
+    for (uint16_t off : {0x03F0, 0x0408, 0x0410, 0x0460, 0x0473, 0x04B0, 0x04E0, 0x0500})
+        r.push_back(kt_gen_row(off).with_pushed({map, TILE}));
+    // Inside the map cells: the edge copy's saved source, the whole cell's
+    // saved SI.
+    r.push_back(kt_gen_row(0x0DE9).with_pushed({16000 + 64 * 7 + 44}));
+    for (uint16_t off : {0x0EFF, 0x0F03, 0x0F0C, 0x0F0F, 0x0F30, 0x0F33, 0x0F3C, 0x0F3F})
+        r.push_back(kt_gen_row(off).with_pushed({0x0321}));
+    // The put dispatcher's generic path runs ahead over its calls; its
+    // width and rows at least one (none is 65536 passes, past the budget,
+    // where runs ahead of each other stop apart).
+    r.push_back(kt_gen_row(0x1613).with_ahead(10).with_setup([](CpuState* c, KtGenRand& rand) {
+        kt_poke16(*c, kt_lin(c->cs, 0x5982), (uint16_t)(1 + rand.below(8)));
+        kt_poke16(*c, kt_lin(c->cs, 0x5984), (uint16_t)(1 + rand.below(8)));
+    }));
+    return r;
+}
+
+const KtGenProgram grpgdc_generated = kt_grp_generated<&kt_grp_gdc>(&grpgdc_module, rows());
+KT_GENERATED_DIFF(grpgdc_module, grpgdc_generated);
+
+}  // namespace grpgdc_generated_test

@@ -1,0 +1,82 @@
+// PMDB2's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h).
+//
+// The driver as its installation leaves it on the sound board: the board's
+// ports, a short write delay and the part table in the work area, the other
+// variables and the part records drawn (but their sequence pointers);
+// DS = ES = CS, the driver's segment.
+// The routines the listing does not hold that its routines call (the part
+// loops, the effect steps, the timer-B reload) run natively in both runs.
+#include "tests/support/kt.h"
+#include "tests/support/kt_generated.h"
+#include "translated/ja/pmdb2/pmdb2.h"
+#include "translated/programs/programs.h"
+
+namespace pmdb2_generated_test {
+
+void pmdb2_generated_start(CpuState* cpu) {
+    pc98_reset_state();
+    kt_setenv("KESTO_SOUND", "opna");
+    kt_setenv("KESTO_FAST", "1");
+    pc98_init(cpu);
+    rt_poll_deadline = 0;
+}
+
+void pmdb2_generated_state(CpuState* c, KtGenRand& rand) {
+    for (uint16_t* w : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *w = rand.word();
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0002);
+    auto w16 = [c](uint16_t off, uint16_t v) { rt_write16(c, c->ds, off, v); };
+    w16(PMD_PORT_ADDRESS1, 0x188);
+    w16(PMD_PORT_DATA1, 0x18A);
+    w16(PMD_PORT_ADDRESS2, 0x18C);
+    w16(PMD_PORT_DATA2, 0x18E);
+    const bool second = rand.below(2);
+    w16(PMD_PORT_ADDRESS, second ? 0x18C : 0x188);
+    w16(PMD_PORT_DATA, second ? 0x18E : 0x18A);
+    w16(PMD_WRITE_DELAY, (uint16_t)(1 + rand.below(40)));
+    for (int n = 0; n < 11; n++) w16((uint16_t)(PMD_PART_TABLE + 2 * n), (uint16_t)(PMD_PART_RECORDS + 0x40 * n));
+    // The part loops and the effect steps run natively on the records and
+    // the effects: every part inactive (its sequence pointer 0), no effect
+    // playing (the own effect none or stopped), so that no drawn byte of a
+    // sequence is taken for a command.
+    for (uint16_t rec = PMD_PART_RECORDS; rec < PMD_PART_RECORDS_END; rec += 0x40) w16(rec, 0);
+    rt_write8(c, c->ds, PMD_FM_EFFECT_ON, 0);
+    uint8_t flags = rt_read8(c, c->ds, PMD_OWN_EFFECT_FLAGS);
+    if (rt_read8(c, c->ds, PMD_OWN_EFFECT_STATE)) rt_write8(c, c->ds, PMD_OWN_EFFECT_FLAGS, (uint8_t)(flags | 0x80));
+    // The user's far hooks of the tempo and the tick unset: a set one is a
+    // far call into the caller's code.
+    for (uint16_t hook : {0x3194, 0x3196, 0x3198, 0x319A}) w16(hook, 0);
+}
+
+// The routines outside the listing that the play step and the tick call.
+const std::vector<uint16_t> PARTS = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0751, 0x2A97};
+// Inside the chip write: what it pushed (AX BX DX, then the flags at 2174h).
+const uint16_t PUSHED_AX = 0x1357, PUSHED_BX = 0x2468, PUSHED_DX = 0x0188;
+
+const KtGenProgram pmdb2_generated = [] {
+    KtGenProgram p;
+    p.module = &pmdb2_module;
+    p.start = pmdb2_generated_start;
+    p.state = pmdb2_generated_state;
+    p.rows = {
+        kt_gen_row(0x09DF).with_callees(PARTS),
+        kt_gen_row(0x0A12).with_callees(PARTS),
+        kt_gen_row(0x0A39).with_callees(PARTS),
+        kt_gen_row(0x0A3C).with_callees(PARTS),
+        kt_gen_row(0x0A45).with_callees(PARTS),
+        kt_gen_row(0x201D).with_callees(PARTS),
+        kt_gen_row(0x2A10).with_callees(PARTS),
+        kt_gen_row(0x2174).with_pushed({PUSHED_AX, PUSHED_BX, PUSHED_DX, 0x0002}),
+        kt_gen_row(0x2178).with_pushed({PUSHED_AX, PUSHED_BX, PUSHED_DX}),
+        kt_gen_row(0x09C1).with_pushed({0x0002}),  // after its PUSHF
+        // The tempo tick without a deferred song start (the start reads the
+        // song, which the part loops would then play from drawn bytes).
+        kt_gen_row(0x29C7).with_callees(PARTS).with_setup([](CpuState* c, KtGenRand&) {
+            rt_write8(c, c->ds, 0x3155, (uint8_t)(rt_read8(c, c->ds, 0x3155) & 0xFE));
+        }),
+    };
+    return p;
+}();
+KT_GENERATED_DIFF(pmdb2_module, pmdb2_generated);
+
+}  // namespace pmdb2_generated_test

@@ -1,0 +1,182 @@
+// The generated differential check of the main program (kt_generated.h),
+// for either build's record (one translation): the program placed as the
+// flow tests place it (jo_flow_fixture.h: the fake graphics driver, story
+// and stage overlays in their areas, far-called natively in both runs), the
+// image's bytes that no listing holds the fixture's image with the tables of
+// the real file that the tests fill (host services, weapons, direction
+// steps, the English texts), code without translation interpreted in both
+// runs. A state draws the registers, the player's and the stage's
+// variables, the object records (their far pointers the fake stage
+// overlay's entries) and a map of a drawn size; DS = ES the data segment,
+// SS:SP the program's stack.
+#pragma once
+#include <string.h>
+
+#include <vector>
+
+#include "tests/support/kt_generated.h"
+#include "tests/translated/ja/jo/jo_flow_fixture.h"
+#include "translated/ja/jo/jo_objects.h"
+
+struct JoGeneratedTest : JoFlowTest {
+    void SetUp() override {
+        JoFlowTest::SetUp();
+        // Code without translation runs in the interpreter in both runs (not
+        // answered by the recorder).
+        kt_jo_recorder_remove();
+        kt_jo_put_service_tables(image);
+        kt_jo_put_weapon_tables(image);
+        kt_jo_put_direction_steps(image);
+        if (program == &en_jo_module) kt_jo_put_english_texts(image);
+        kt_jo_answer_stand_ins();
+        KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
+        w.seg = L;
+        w.image = image;
+    }
+};
+struct EnJoGeneratedTest : JoGeneratedTest {
+    EnJoGeneratedTest() { program = &en_jo_module; }
+};
+
+inline void kt_jo_gen_place(CpuState*, KtDiffRoutine* r) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
+    r->seg = L;
+    r->sp = JO_STACK_TOP;
+    r->native_segments = {(uint16_t)(L + JO_SEG_DRIVER_AREA), (uint16_t)(L + JO_SEG_STORY_AREA),
+                          (uint16_t)(L + JO_SEG_ENEMY_AREA)};
+}
+
+inline void kt_jo_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
+    const KtImage& own = kt_gen_world<JoGeneratedTest>().image;
+    for (size_t k = 0; k < image->file.size(); k++)
+        if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
+}
+
+inline void kt_jo_gen_bytes(CpuState* c, uint16_t seg, uint16_t from, uint16_t to, KtGenRand& rand) {
+    for (uint16_t at = from; at < to; at++) kt_poke8(*c, kt_lin(seg, at), rand.byte());
+}
+
+inline void kt_jo_gen_state(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    // The player's and the stage's variables.
+    kt_jo_gen_bytes(c, d, JO_DEMO_RUN, 0x2610, rand);
+    kt_jo_gen_bytes(c, d, JO_PLAYER_HURT_TIMER, JO_MAP_WIDTH, rand);
+    kt_poke8(*c, kt_lin(d, JO_STAGE), (uint8_t)rand.below(10));
+    kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), (uint8_t)rand.below(3));
+    kt_poke16(*c, kt_lin(d, JO_FRAME_VSYNCS), (uint16_t)(1 + rand.below(2)));
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), (uint8_t)rand.below(2));
+    // A section of the stage (the story overlay's trigger lists are eight).
+    kt_poke8(*c, kt_lin(d, 0x29F2), (uint8_t)rand.below(8));
+    // A map of a drawn size, its tiles and attributes drawn.
+    const uint16_t w = (uint16_t)(20 + rand.below(60)), h = (uint16_t)(12 + rand.below(40));
+    kt_poke16(*c, kt_lin(d, JO_MAP_WIDTH), w);
+    kt_poke16(*c, kt_lin(d, JO_MAP_HEIGHT), h);
+    kt_poke16(*c, kt_lin(d, JO_MAP_CELLS), (uint16_t)(w * h));
+    const uint32_t map = kt_lin((uint16_t)(L + JO_SEG_MAP), 0);
+    for (uint32_t k = 0; k < 4u + 2u * w * h; k += 8) {
+        uint64_t v = rand.next();
+        memcpy(c->mem + map + k, &v, 8);
+    }
+    // The object records: drawn, their far pointers the fake overlay's
+    // behaviour entry.
+    const uint16_t enemy = (uint16_t)(L + JO_SEG_ENEMY_AREA);
+    for (unsigned n = 0; n < JO_OBJ_COUNT; n++) {
+        const uint16_t r = jo_object_at(n);
+        kt_jo_gen_bytes(c, d, r, (uint16_t)(r + JO_OBJ_OVERLAY_STORE), rand);
+        for (uint16_t f : {JO_OBJ_AUX_SEG, JO_OBJ_EXIT_SEG, JO_OBJ_CONTACT_SEG}) {
+            kt_poke16(*c, kt_lin(d, (uint16_t)(r + f)), enemy);
+            kt_poke16(*c, kt_lin(d, (uint16_t)(r + f + 2)), kt_jo_enemy(4));
+        }
+    }
+    kt_jo_gen_bytes(c, d, JO_SERIAL_STATE, (uint16_t)(JO_DOOR_LIST + 0x40), rand);
+    for (uint16_t* r : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *r = rand.word();
+    if (rand.below(2)) c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    c->ds = c->es = d;
+    c->ss = (uint16_t)(L + JO_SEG_STACK);
+    c->sp = JO_STACK_TOP;
+    // The graphics driver in its area (a row may put the decoder there).
+    kt_poke_bytes(*c, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0), kt_jo_grp_file(0));
+    kt_jo_calls.clear();
+}
+
+// A displacement (dx, dy) that the direction finder's division can take:
+// |dy| below 2048 times a nonzero |dx|. Beyond it the description leaves
+// the result to the translation (the search past every step), where the
+// instructions' DIV faults.
+inline void kt_jo_gen_divisible(uint16_t dx, uint16_t* dy) {
+    const int x = (int16_t)dx, y = (int16_t)*dy;
+    if (x == 0 || y == -32768) return;
+    const long limit = 2048L * (x < 0 ? -x : x);
+    if ((y < 0 ? -y : y) >= limit) *dy = (uint16_t)(int16_t)(y / 2048);
+}
+
+// A small signed value: a position difference inside a map.
+inline uint16_t kt_jo_gen_near(KtGenRand& rand) { return (uint16_t)((int)rand.below(1601) - 800); }
+
+// The MAG decoder in the driver area, where the loaders put it.
+inline void kt_jo_gen_decoder(CpuState* c, KtGenRand&) {
+    kt_poke_bytes(*c, kt_lin((uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DRIVER_AREA), 0),
+                  kt_jo_decoder_file());
+}
+// A caller's PUSHA (SP as 03F0h), DS and ES.
+inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
+    return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
+}
+
+// The rows of the main program's entries (the same code in both builds).
+inline std::vector<KtGenRow> kt_jo_rows() {
+    return {
+        // The graphics-driver gate: a service of the driver's table.
+        kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
+        // The vertical-sync handler: an interrupt's.
+        kt_gen_row(0x164F).interrupt(),
+        // The MAG decoder's calls: the decoder in the driver area, where the
+        // loaders put it.
+        kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
+        kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
+        kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
+        // Inside the swing's hit box: PUSHA, DS and ES saved.
+        kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
+        kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
+        // The stage-cleared pose: SI saved.
+        kt_gen_row(0x2972).with_pushed({0x1111}),
+        // The homing shot's turn at 4000h: a shot record, a displacement the
+        // division takes.
+        kt_gen_row(0x4000).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->si = (uint16_t)(JO_SHOT_TABLE + 0x20 * (1 + rand.below(8)));
+            const uint16_t y = kt_peek16(*c, kt_lin(c->ds, (uint16_t)(c->si + 0x18)));
+            c->cx = (uint16_t)(4 * kt_jo_gen_near(rand));
+            c->dx = (uint16_t)(y + kt_jo_gen_near(rand));
+        }),
+        // The exit handler's far call through the pointer as it stands (the
+        // fake overlay's behaviour entry), a record; the caller's PUSHA, DS
+        // and ES saved.
+        kt_gen_row(0x4C00).with_pushed(kt_jo_gen_pusha_ds_es()).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
+            kt_poke16(*c, kt_lin(L, JO_FAR_TARGET), kt_jo_enemy(4));
+            kt_poke16(*c, kt_lin(L, JO_FAR_TARGET + 2), (uint16_t)(L + JO_SEG_ENEMY_AREA));
+            c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+        }),
+        // The aim at a point: two points of the map.
+        kt_gen_row(0x52D7).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->bx = (uint16_t)(c->cx + kt_jo_gen_near(rand));
+            c->di = (uint16_t)(c->dx + kt_jo_gen_near(rand));
+        }),
+        // The direction finder: a displacement its division takes.
+        kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
+        kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
+    };
+}
+
+// The main program's generated check with its table of rows.
+inline KtGenProgram kt_jo_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = std::move(rows);
+    p.image_bytes = (uint32_t)JO_OWN_PARAGRAPHS * 16;
+    p.place = kt_jo_gen_place;
+    p.data = kt_jo_gen_data;
+    p.state = kt_jo_gen_state;
+    return p;
+}

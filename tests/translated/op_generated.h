@@ -1,0 +1,84 @@
+// The generated differential check of the opening (kt_generated.h), for
+// either build's record (one translation): the program placed as the
+// opening's tests place it (kt_op.h: its segment a loaded program's, its
+// own read buffer), the image's bytes that no listing holds the fixture's
+// image, the opening's files in the game folder; a state the registers
+// drawn with IF set.
+#pragma once
+#include <vector>
+
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
+#include "runtime/pc98/keyboard.h"
+#include "tests/support/kt_generated.h"
+#include "tests/support/kt_op.h"
+#include "translated/programs/programs.h"
+
+struct OpGeneratedTest : KtOpTest {
+    void SetUp() override {
+        KtOpTest::SetUp();
+        put_opening_files();
+        // The program's block: the DOS block of its PSP, as the loader
+        // leaves it (the main routine shrinks it).
+        seg = dos_alloc_largest(0x1000, 0);
+        dos_blocks[dos_find_block(seg)].owner = seg;
+        rt_module_add(&twin, seg, 0x1000);
+        place();
+        KtGenWorld& w = kt_gen_world<OpGeneratedTest>();
+        w.seg = seg;
+        w.image = image;
+    }
+};
+struct EnOpGeneratedTest : OpGeneratedTest {
+    void SetUp() override {
+        use_module(&en_op_module);
+        OpGeneratedTest::SetUp();
+    }
+};
+
+inline void kt_op_gen_place(CpuState*, KtDiffRoutine* r) {
+    r->seg = kt_gen_world<OpGeneratedTest>().seg;
+    r->sp = 0x6E42;
+}
+
+inline void kt_op_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
+    const KtImage& own = kt_gen_world<OpGeneratedTest>().image;
+    for (size_t k = 0; k < image->file.size(); k++)
+        if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
+}
+
+inline void kt_op_gen_state(CpuState* c, KtGenRand& rand) {
+    dos_psp = kt_gen_world<OpGeneratedTest>().seg;
+    for (uint16_t* r : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *r = rand.word();
+    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+}
+
+// The rows of the opening's entries (the same code in both builds): the
+// callees whose bytes no listing holds run natively in both runs.
+inline std::vector<KtGenRow> kt_op_rows() {
+    return {
+        kt_gen_row(0x10C2).with_callees({0x0834}),
+        // The fade's tick waits end on a waiting key (its key sense) or
+        // when the timer hook counts the ticks, which no drawn state has:
+        // most states have a key waiting, so that every step runs.
+        kt_gen_row(0x0D33).with_setup([](CpuState*, KtGenRand& rand) {
+            host_keyboard = KeyboardState{};
+            if (rand.below(4) != 0) {
+                host_key_change(0x1C, 1);
+                host_key_change(0x1C, 0);
+            }
+        }),
+    };
+}
+
+// The opening's generated check with its table of rows.
+inline KtGenProgram kt_op_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = std::move(rows);
+    p.image_bytes = (uint32_t)kt_op_image().file.size();
+    p.place = kt_op_gen_place;
+    p.data = kt_op_gen_data;
+    p.state = kt_op_gen_state;
+    return p;
+}
