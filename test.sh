@@ -63,6 +63,43 @@ if [ -z "${DISPLAY:-}" ] && command -v Xvfb >/dev/null; then
 fi
 
 status=0
+# The Linux tests and the fuzz runs write only below folders of their own and
+# remove them: they run with TMPDIR and /tmp both an empty folder of this run
+# (/tmp mounted over by it in a mount namespace of their own, where the
+# system lets this process make one), and whatever they leave there fails the
+# run with its name. Other processes of the machine never write that folder,
+# and the suite's writes never reach the machine's /tmp.
+run_tmp=$PWD/build/test-tmp
+rm -rf "$run_tmp"
+mkdir -p "$run_tmp"
+chmod 1777 "$run_tmp"
+# in_run_tmp COMMAND...: runs COMMAND with that folder as TMPDIR and /tmp.
+# The X display stays reachable: its socket folder is mounted in too.
+in_run_tmp() {
+    if [ -n "$own_tmp" ]; then
+        TMPDIR=$run_tmp unshare --mount --propagation private bash -c '
+            if [ -d /tmp/.X11-unix ]; then mkdir -p "$TMPDIR/.X11-unix" && mount --bind /tmp/.X11-unix "$TMPDIR/.X11-unix"; fi
+            mount --rbind "$TMPDIR" /tmp && exec "$@"' in_run_tmp "$@"
+    else
+        TMPDIR=$run_tmp "$@"
+    fi
+}
+own_tmp=""
+if unshare --mount --propagation private mount --bind "$run_tmp" /tmp 2>/dev/null; then
+    own_tmp=1
+else
+    echo "test: no mount namespace here: the tests run with TMPDIR=$run_tmp, and what they write to /tmp itself is not checked"
+fi
+# left_in_run_tmp STEP: the entries of the folder (bar the display's socket
+# folder) fail the run, named.
+left_in_run_tmp() {
+    local left
+    left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 ! -name .X11-unix -printf '%f\n' | sort)
+    [ -z "$left" ] && return 0
+    echo "test: FAILED: the $1 left in the temporary folder ($run_tmp):" >&2
+    sed 's/^/  /' <<<"$left" >&2
+    status=1
+}
 # The fixtures that need host tools (nasm, mkfs.fat, mtools): the Linux tests
 # store them here for the Windows tests, which cannot run those tools.
 fixtures=$PWD/build-windows/fixtures
@@ -71,11 +108,13 @@ mkdir -p "$fixtures"
 # A test that hangs fails after 5 minutes instead of holding up the run.
 linux_results=$PWD/build/test-results.xml
 rm -f "$linux_results"
-KT_FIXTURES=$fixtures ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs" \
+KT_FIXTURES=$fixtures in_run_tmp ctest --test-dir build --output-on-failure --timeout 300 -j "$jobs" \
     --output-junit "$linux_results" </dev/null || status=$?
+left_in_run_tmp "Linux tests"
 step_done "Linux tests"
 # The fuzz targets, a few seconds each on their corpora and the shared findings.
-KESTO_FUZZ_JOBS=$jobs scripts/fuzz.sh short </dev/null || status=$?
+KESTO_FUZZ_JOBS=$jobs in_run_tmp scripts/fuzz.sh short </dev/null || status=$?
+left_in_run_tmp "fuzz runs"
 step_done fuzz
 
 # The Windows tests under Wine: a prefix of their own in the build folder,
@@ -103,8 +142,22 @@ timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 windows_results=build-windows/tests/results
 windows_report=$PWD/build-windows/test-results.xml
 rm -rf "$windows_results" "$windows_report"
+# The Windows tests' temporary folder is Wine's (users/NAME/Temp in the
+# prefix, which only this run's Wine uses): what they leave in it fails the
+# run, named.
+wine_temp() {
+    find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 4 -type d -iname temp -print0 2>/dev/null |
+        xargs -0 -r -I{} find {} -mindepth 1 -maxdepth 1 | sort || true
+}
+wine_temp_before=$(wine_temp)
 KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
     --output-junit "$windows_report" </dev/null || status=$?
+wine_left=$(comm -13 <(echo "$wine_temp_before") <(wine_temp))
+if [ -n "$wine_left" ]; then
+    echo "test: FAILED: the Windows tests left in Wine's temporary folder:" >&2
+    sed "s|^$WINEPREFIX/drive_c/|  C:/|" <<<"$wine_left" >&2
+    status=1
+fi
 step_done "Windows tests"
 
 # The counts of single tests: the Linux entries from ctest's report, the

@@ -100,6 +100,7 @@ void video_reset() {
 
 void video_reset_all() {
     video_reset();
+    video_mem = nullptr;  // video_init gives the next machine's memory
     video_palette = AnalogPalette{};
     video_crtc = TextCrtc{};
     memset(crtc_reported, 0, sizeof crtc_reported);

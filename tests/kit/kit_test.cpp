@@ -250,6 +250,7 @@ void spin_0100(CpuState* cpu) {
 }
 
 TEST_F(KitTest, AnEndlessLoopIsStoppedAtAGivenVisitOfItsPollingPointAndCalleesRunNatively) {
+    spin_callee_count = 0;
     KtDiffRoutine s = routine_at_0100(SPIN_SOURCE, spin_0100);
     s.callees = {{0x0110, spin_0110}};
     s.stop_key = 0x0104;

@@ -1,5 +1,6 @@
 #include "tests/support/kt.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -108,14 +109,24 @@ static std::string read_all(FILE* f) {
     return s;
 }
 
+// A file in the test's folder with no name (removed once made), as tmpfile
+// makes one in /tmp.
+static FILE* unnamed_file() {
+    std::string path = kt_temp_dir() + "/child-XXXXXX";
+    int fd = mkstemp(&path[0]);
+    if (fd < 0) return nullptr;
+    unlink(path.c_str());
+    return fdopen(fd, "w+");
+}
+
 KtChild kt_run_child(const std::function<void()>& fn) {
     // The game check runs the differential cases, which run in the test's
     // own process: the whole runs of children are left out there.
     if (kt_check_diff_active()) return KtChild{-1, "", "not run in the game check\n"};
     fflush(stdout);
     fflush(stderr);
-    FILE* out = tmpfile();
-    FILE* err = tmpfile();
+    FILE* out = unnamed_file();
+    FILE* err = unnamed_file();
     KtChild r{-1, "", ""};
     if (!out || !err) return r;
     pid_t pid = fork();
@@ -169,28 +180,38 @@ void kt_setenv(const char* name, const char* value) {
     settings_reload();
 }
 
-static char temp_dir[64];
-static pid_t temp_dir_owner;
+static char run_dir[1024];
+static pid_t run_dir_owner;
 
 static int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
     remove(path);
     return 0;
 }
 
-// Removes the test folder when the process that made it ends; a forked child
-// that exits leaves its parent's folder alone.
-static void remove_temp_dir() {
-    if (temp_dir[0] && getpid() == temp_dir_owner) nftw(temp_dir, remove_entry, 16, FTW_DEPTH | FTW_PHYS);
+void kt_remove_tree(const std::string& path) { nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS); }
+
+// Removes the run's folder when the process that made it ends; a forked
+// child that exits leaves its parent's folder alone.
+static void remove_run_dir() {
+    if (getpid() == run_dir_owner) kt_remove_tree(run_dir);
 }
 
-std::string kt_temp_dir() {
-    if (!temp_dir[0]) {
-        char tmpl[] = "/tmp/kesto-test-XXXXXX";
-        if (!mkdtemp(tmpl)) return "/tmp";
-        snprintf(temp_dir, sizeof temp_dir, "%s", tmpl);
-        temp_dir_owner = getpid();
-        atexit(remove_temp_dir);
+std::string kt_run_dir() {
+    if (!run_dir[0]) {
+        const char* tmp = getenv("TMPDIR");
+        std::string path = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/kesto-test-XXXXXX";
+        if (path.size() >= sizeof run_dir) errno = ENAMETOOLONG;
+        if (path.size() >= sizeof run_dir || !mkdtemp(&path[0])) {
+            // Without a folder of its own a test would write elsewhere.
+            fprintf(stderr, "kt: cannot make the test folder %s: %s\n", path.c_str(), strerror(errno));
+            exit(2);
+        }
+        snprintf(run_dir, sizeof run_dir, "%s", path.c_str());
+        run_dir_owner = getpid();
+        atexit(remove_run_dir);
     }
-    return temp_dir;
+    return run_dir;
 }
+
+bool kt_run_dir_owned() { return true; }
 #endif

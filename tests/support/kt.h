@@ -72,5 +72,15 @@ KtChild kt_run_child(const std::function<void()>& fn);
 // and has the runtime read its start-up settings again.
 void kt_setenv(const char* name, const char* value);
 
-// Folder for files of this test run, made on first use.
+// The running test's own folder for its files, empty when the test starts
+// (outside a test: the run's folder). Every test writes below it.
 std::string kt_temp_dir();
+// The folder of this test program's run, below the system's temporary folder
+// (TMPDIR on Linux): made on first use, removed with what it holds when the
+// process that made it ends. The tests' folders lie in it.
+std::string kt_run_dir();
+// Whether this process made the run's folder (a Windows child run works in
+// its parent's and leaves the folders there as they are).
+bool kt_run_dir_owned();
+// Removes a folder and everything in it.
+void kt_remove_tree(const std::string& path);

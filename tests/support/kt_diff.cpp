@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "runtime/core/front_end.h"
+#include "runtime/core/insn_length.h"
 #include "runtime/core/interp.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
@@ -204,7 +205,8 @@ bool entry_at(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
 
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
-const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit) {
+const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
+                      const uint8_t* original) {
     uint16_t ip = routine.entry;
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
@@ -238,6 +240,20 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             const long at = ((long)cpu->cs - routine.seg) * 16 + ip;
             if (at < 0 || (size_t)at >= routine.held->size() || !(*routine.held)[(size_t)at]) {
                 snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh", cpu->cs, ip);
+                return left_text;
+            }
+            // An instruction whose bytes the run has stored into: code that
+            // no translation follows.
+            uint8_t code[16];
+            uint32_t lin[16];
+            for (int i = 0; i < 16; i++) {
+                lin[i] = ((uint32_t)cpu->cs * 16 + (uint16_t)(ip + i)) % RT_MEM_SIZE;
+                code[i] = cpu->mem[lin[i]];
+            }
+            const unsigned len = rt_insn_length(code, 16, nullptr);
+            for (unsigned i = 0; i < len; i++) {
+                if (code[i] == original[lin[i]]) continue;
+                snprintf(left_text, sizeof left_text, "ran the bytes it stored at %04X:%04Xh", cpu->cs, ip);
                 return left_text;
             }
         }
@@ -305,7 +321,8 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     bool open_before[DOS_FILE_ROWS];
     for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
-        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit) : translate(cpu, routine, exit);
+        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit, base.mem.data())
+                          : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
         rt_tail_next = nullptr;

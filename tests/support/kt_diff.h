@@ -89,11 +89,12 @@ struct KtDiffRoutine {
     // The program's bytes that its listings hold, by program offset ((CS -
     // seg) * 16 + IP; null: all): the interpreted run ends where it is about
     // to run an instruction outside them (and outside the native callees and
-    // segments) with "left the listing's bytes at SSSS:OOOOh", and where an
-    // indirect CALL or JMP lands inside them at no entry of the program
-    // (which translated code can only reach through the interpreter) with
-    // "an indirect transfer to SSSS:OOOOh, no entry". The caller keeps it
-    // alive.
+    // segments) with "left the listing's bytes at SSSS:OOOOh", where it is
+    // about to run an instruction whose bytes it has stored into with "ran
+    // the bytes it stored at SSSS:OOOOh", and where an indirect CALL or JMP
+    // lands inside them at no entry of the program (which translated code
+    // can only reach through the interpreter) with "an indirect transfer to
+    // SSSS:OOOOh, no entry". The caller keeps it alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'
@@ -143,7 +144,8 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // The interpreted run alone, from the input as kt_diff_case starts it (no
 // check-mode substitution, nothing noted): what the listing does from that
 // state. A routine entered by CALL FAR that returns by a near RET ends with
-// "near return". The machine is left as the run started (the input set up).
+// "near return". The machine is left as the input set it up, so that a
+// case run after it starts from the same state.
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.

@@ -48,27 +48,46 @@ int kt_sh(const std::string& command) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
-std::string kt_new_dir(const std::string& name) {
-    // Numbered from 1 in each test, behind a mark of the test's name: the
-    // names do not depend on the tests that ran before in the process, so a
-    // Windows child run (the test run again from its start in a process of
-    // its own) makes the same names as its parent.
-    static const ::testing::TestInfo* test;
-    static int serial;
-    static std::string mark;
-    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
-    if (now != test) {
-        test = now;
-        serial = 0;
-        mark.clear();
-        if (now) {
-            std::string full = std::string(now->test_suite_name()) + "." + now->name();
-            char hex[20];
-            snprintf(hex, sizeof hex, "%016llx-", (unsigned long long)rt_fnv1a(full.data(), full.size()));
-            mark = hex;
-        }
+namespace {
+
+// The running test's folder (empty between tests) and the number of folders
+// kt_new_dir made in it.
+std::string kt_test_folder;
+int kt_test_folders_made;
+
+// Gives each test a folder of its own as it starts, named by a hash of the
+// test's full name: a repeat of the test gets it again, emptied, and a
+// Windows child run (the test run again from its start in a process of its
+// own) finds the folder its parent made, as the parent left it.
+struct KtTestFolders : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo& test) override {
+        std::string full = std::string(test.test_suite_name()) + "." + test.name();
+        char hex[20];
+        snprintf(hex, sizeof hex, "%016llx", (unsigned long long)rt_fnv1a(full.data(), full.size()));
+        kt_test_folder = kt_run_dir() + "/" + hex;
+        if (kt_run_dir_owned()) kt_remove_tree(kt_test_folder);
+        mkdir(kt_test_folder.c_str(), 0777);
+        kt_test_folders_made = 0;
     }
-    std::string dir = kt_temp_dir() + "/" + mark + name + "." + std::to_string(++serial);
+    void OnTestEnd(const ::testing::TestInfo&) override { kt_test_folder.clear(); }
+};
+
+const bool kt_test_folders_given = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new KtTestFolders);
+    return true;
+}();
+
+}  // namespace
+
+std::string kt_temp_dir() { return kt_test_folder.empty() ? kt_run_dir() : kt_test_folder; }
+
+std::string kt_new_dir(const std::string& name) {
+    // Numbered from 1 in each test: the names do not depend on the tests that
+    // ran before, so that a Windows child run makes the same names as its
+    // parent. Outside a test the numbers go on through the run.
+    static int made_outside;
+    int n = kt_test_folder.empty() ? ++made_outside : ++kt_test_folders_made;
+    std::string dir = kt_temp_dir() + "/" + name + "." + std::to_string(n);
     mkdir(dir.c_str(), 0777);
     return dir;
 }

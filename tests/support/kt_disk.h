@@ -17,7 +17,7 @@ KtBytes kt_bytes(const std::string& text);
 KtBytes kt_pattern(size_t length, uint32_t seed);
 // Runs a shell command; returns its exit status.
 int kt_sh(const std::string& command);
-// A new empty folder below the test run's temp folder.
+// A new empty folder in the test's folder (kt_temp_dir).
 std::string kt_new_dir(const std::string& name);
 
 // A file to put into a volume; folders in the path are made first.

@@ -248,7 +248,14 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         r.far_call = row->call != 1;
         r.interrupt = row->call == 3;
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-        if (probe.end.rfind("left the listing's bytes", 0) == 0 || probe.end.rfind("an indirect transfer to", 0) == 0) {
+        // The ends that make a state no case: the listing's run went where
+        // no translation follows.
+        auto no_case = [](const std::string& end) {
+            for (const char* why : {"left the listing's bytes", "ran the bytes it stored", "an indirect transfer to"})
+                if (end.rfind(why, 0) == 0) return true;
+            return false;
+        };
+        if (no_case(probe.end)) {
             out.left = probe.end;
             continue;
         }
@@ -257,7 +264,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             // writes over its own return address there is no case either.
             r.far_call = false;
             probe = kt_diff_listing_run(cpu, r, c);
-            if (probe.end.rfind("left the listing's bytes", 0) == 0) {
+            if (no_case(probe.end)) {
                 out.left = probe.end;
                 continue;
             }

@@ -438,7 +438,7 @@ TEST_F(FilesTest, AppdataUserFolder) {
 TEST_F(FilesTest, SaveFolderPathTooLongIsFatal) {
     kt_setenv("KESTO_SAVE_DIR", nullptr);
     // 494 characters + "/kesto/ja" fits the folder buffer; "/savedata" does not.
-    std::string app = "/tmp";
+    std::string app = kt_temp_dir();
     while (app.size() < 494) app += "/" + std::string(std::min<size_t>(99, 494 - app.size() - 1), 'p');
     ASSERT_EQ(app.size(), 494u);
     kt_setenv("APPDATA", app.c_str());

@@ -261,9 +261,11 @@ TEST_F(Services, SetPspAndExitServices) {
     cpu->bx = 0x4321;
     call(0x5000);
     EXPECT_EQ(dos_psp, 0x4321);
-    // Exit and keep-resident outside any run are the end-service fatal.
+    // Exit and keep-resident outside any run are the end-service fatal. The
+    // child's output is its own already: a capture of it would stay open,
+    // and leave its file behind, as the fatal error ends the child.
     for (uint16_t ax : {0x4C00, 0x3100}) {
-        KtChild r = kt_run_child([&] { call(ax); });
+        KtChild r = kt_run_child([&] { call(ax, true); });
         EXPECT_EQ(r.exit_code, 3);
         EXPECT_NE(r.err.find("rt fatal: program end outside of a program run"), std::string::npos);
     }

@@ -14,7 +14,7 @@ namespace {
 struct Render : VideoTest {
     void SetUp() override {
         VideoTest::SetUp();
-        static const std::string path = kv_write_file("FONT.ROM", kv_font_image());
+        std::string path = kv_write_file("FONT.ROM", kv_font_image());
         kt_setenv("KESTO_FONT_ROM", path.c_str());
         testing::internal::CaptureStderr();
         video_load_kanji_rom();

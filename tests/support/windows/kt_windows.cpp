@@ -118,7 +118,7 @@ static void slashes(std::string& s) {
         if (c == '\\') c = '/';
 }
 
-static void remove_tree(const std::string& path) {
+void kt_remove_tree(const std::string& path) {
     WIN32_FIND_DATAA e;
     HANDLE h = FindFirstFileA((path + "/*").c_str(), &e);
     if (h != INVALID_HANDLE_VALUE) {
@@ -128,7 +128,7 @@ static void remove_tree(const std::string& path) {
             std::string p = path + "/" + name;
             SetFileAttributesA(p.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (e.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                remove_tree(p);
+                kt_remove_tree(p);
             else
                 DeleteFileA(p.c_str());
         } while (FindNextFileA(h, &e));
@@ -138,21 +138,21 @@ static void remove_tree(const std::string& path) {
     RemoveDirectoryA(path.c_str());
 }
 
-static std::string temp_dir;
-static bool temp_dir_owned;
+static std::string run_dir;
+static bool run_dir_owned;
 
-static void remove_temp_dir() {
-    if (temp_dir_owned) remove_tree(temp_dir);
+static void remove_run_dir() {
+    if (run_dir_owned) kt_remove_tree(run_dir);
 }
 
 // A child run works in its parent's folder: the paths it makes are the ones
 // the parent made and will look at.
-std::string kt_temp_dir() {
-    if (temp_dir.empty()) {
+std::string kt_run_dir() {
+    if (run_dir.empty()) {
         const char* inherited = getenv("KT_TEMP_DIR");
         if (inherited && inherited[0]) {
-            temp_dir = inherited;
-            return temp_dir;
+            run_dir = inherited;
+            return run_dir;
         }
         char base[MAX_PATH + 1];
         DWORD n = GetTempPathA(sizeof base, base);
@@ -160,12 +160,21 @@ std::string kt_temp_dir() {
         slashes(tmpl);
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back(0);
-        if (!mkdtemp(buf.data())) return ".";
-        temp_dir = buf.data();
-        temp_dir_owned = true;
-        atexit(remove_temp_dir);
+        if (!mkdtemp(buf.data())) {
+            // Without a folder of its own a test would write elsewhere.
+            fprintf(stderr, "kt: cannot make the test folder %s\n", tmpl.c_str());
+            exit(2);
+        }
+        run_dir = buf.data();
+        run_dir_owned = true;
+        atexit(remove_run_dir);
     }
-    return temp_dir;
+    return run_dir;
+}
+
+bool kt_run_dir_owned() {
+    kt_run_dir();
+    return run_dir_owned;
 }
 
 static std::string quote_arg(const std::string& a) {
@@ -384,7 +393,7 @@ KtChild kt_run_child(const std::function<void()>& fn) {
         fclose(f);
     }
     std::string filter = std::string("--gtest_filter=") + now->test_suite_name() + "." + now->name();
-    std::string index_text = std::to_string(index), temp = kt_temp_dir();
+    std::string index_text = std::to_string(index), temp = kt_run_dir();
     HANDLE nul_in = inheritable("NUL", false), nul_out = inheritable("NUL", true);
     r.exit_code = run_process({self_path(), filter},
                               {{"KT_CHILD", index_text.c_str()},

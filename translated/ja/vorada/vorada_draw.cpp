@@ -680,8 +680,8 @@ void vorada_3a08(CpuState* cpu) {
         // POP CX; LOOP 3A14h
         cpu->cycles += 2;
         cpu->cx = vorada_pop16(cpu);
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x3A4F);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
     } while (cpu->cx);
     // POP ES; POP DS; POPA; RET
     cpu->cycles += 4;
@@ -795,8 +795,8 @@ void vorada_38ff(CpuState* cpu) {
             vorada_lodsb(cpu);
             pc98_out8(cpu, 0xA6, rt_hi(cpu->bx));
             vorada_stosb(cpu);
-            cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x3913);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
         } while (cpu->cx);
         // POP CX; ADD SI,BP; ADD DI,BP; DEC DX; JNZ 3906h
         cpu->cycles += 5;

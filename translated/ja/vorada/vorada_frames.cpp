@@ -34,8 +34,8 @@ void vorada_4501(CpuState* cpu) {
         // ADD SI,4; LOOP
         cpu->cycles += 2;
         cpu->si = vorada_add16(cpu, cpu->si, 4);
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x4545);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
         if (cpu->cx == 0) break;
     }
     vorada_wait_retrace_bit(cpu, 0, 0x454F);
@@ -76,8 +76,8 @@ void vorada_446d(CpuState* cpu) {
         }
         // LOOP
         cpu->cycles += 1;
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x448D);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
         if (cpu->cx == 0) break;
     }
     // POPA; POPF; RET
@@ -103,8 +103,8 @@ void vorada_44a1(CpuState* cpu) {
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, vorada_4501, 0x44AA);
             cpu->cycles += 1;
-            cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x44AA);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
             if (cpu->cx == 0) break;
         }
         // CALL 446Dh
@@ -254,8 +254,8 @@ void vorada_459f(CpuState* cpu) {
             cpu->cycles += 1;
             RT_NEAR_CALL(cpu, vorada_4501, 0x45F6);
             cpu->cycles += 1;
-            cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x45F6);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
             if (cpu->cx == 0) break;
         }
         // MOV AL,00h; OUT 76h,AL; CALL 3217h; JMP (the row start)

@@ -32,8 +32,8 @@ static void glyph_widen(CpuState* cpu) {
         }
         // LOOP
         cpu->cycles += 1;
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x3B4F);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
     } while (cpu->cx != 0);
 }
 
@@ -92,8 +92,8 @@ static void glyph_shadow(CpuState* cpu) {
         cpu->si = vorada_pop16(cpu);
         cpu->di = (uint16_t)(cpu->di - 8);
         cpu->si = vorada_sub16(cpu, cpu->si, 8);
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x3BD3);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
     } while (cpu->cx != 0);
 }
 

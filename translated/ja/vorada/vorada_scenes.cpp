@@ -72,8 +72,8 @@ static void sequence_from(CpuState* cpu, uint16_t at) {
             RT_NEAR_CALL(cpu, vorada_4501, 0x013A);
             // LOOP 012Fh
             cpu->cycles += 1;
-            cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x013A);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
             if (cpu->cx == 0) break;
         }
         [[fallthrough]];

@@ -315,8 +315,8 @@ static void sprite_scroll_from(CpuState* cpu, uint16_t at) {
             // ADD DI,50h; LOOP 0198h
             cpu->cycles += 2;
             cpu->di = vorada_add16(cpu, cpu->di, 80);
-            cpu->cx = (uint16_t)(cpu->cx - 1);
             vorada_poll(cpu, 0x01AA);
+            cpu->cx = (uint16_t)(cpu->cx - 1);
             if (cpu->cx == 0) break;
         }
         // CALL 33C6h
@@ -485,8 +485,8 @@ static void draw_column_sprite_from(CpuState* cpu, uint16_t at) {
         cpu->cycles += 3;
         cpu->si = vorada_add16(cpu, cpu->si, 8);
         cpu->dx = vorada_inc16(cpu, cpu->dx);
-        cpu->cx = (uint16_t)(cpu->cx - 1);
         vorada_poll(cpu, 0x03B5);
+        cpu->cx = (uint16_t)(cpu->cx - 1);
         if (cpu->cx == 0) break;
     }
     // POP ES; POP SI; RET

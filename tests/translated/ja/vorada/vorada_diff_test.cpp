@@ -354,6 +354,24 @@ TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
     };
     EXPECT_EQ(kt_diff_expect(cpu, diff_routine(0x3A08, vorada_3a08), {{"page 0 shown", window(0)}, {"page 1 shown", window(1)}}),
               2);
+    // Stopped at a LOOP's polling point: the registers as the jump finds
+    // them, CX not yet counted down (the window's passes, a shown
+    // rectangle's bytes).
+    KtDiffRoutine passes = diff_routine(0x3A08, vorada_3a08);
+    passes.stop_key = 0x3A4F;
+    passes.stop_count = 2;
+    EXPECT_EQ(kt_diff_expect(cpu, passes, {{"second pass", window(0)}}), 1);
+    KtDiffRoutine bytes = diff_routine(0x38BE, vorada_38be);
+    bytes.stop_key = 0x3913;
+    bytes.stop_count = 3;
+    EXPECT_EQ(kt_diff_expect(cpu, bytes, {{"third byte", [](CpuState* c) {
+                                              kt_vram_restore(kt_vram_random(77));
+                                              c->ax = 10;
+                                              c->bx = 20;
+                                              c->cx = 5;
+                                              c->dx = 2;
+                                          }}}),
+              1);
 }
 
 TEST_P(VoradaDiff, Cels) {

@@ -3,8 +3,8 @@
 // whole scene with its pictures.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -83,15 +83,13 @@ TEST_F(VoradaRealDecoder, ShowPictureThroughMagload) {
 // picture 4 through the real decoder. A few frames are written as PPM files
 // for a look (see dump).
 
-// The frame as the screen shows it, as a PPM file in the folder
-// kesto_vorada_scene_frames of the system's temporary folder.
+// The frame as the screen shows it, as a PPM file in the test's folder
+// (KT_FRAME_DIR keeps the pictures for a look after the run).
 void dump(int frame) {
-    std::error_code error;
-    std::filesystem::path dir = std::filesystem::temp_directory_path(error) / "kesto_vorada_scene_frames";
-    std::filesystem::create_directories(dir, error);
+    const char* keep = getenv("KT_FRAME_DIR");
     char name[32];
-    snprintf(name, sizeof name, "frame_%03d.ppm", frame);
-    FILE* f = fopen((dir / name).string().c_str(), "wb");
+    snprintf(name, sizeof name, "/frame_%03d.ppm", frame);
+    FILE* f = fopen(((keep ? std::string(keep) : kt_temp_dir()) + name).c_str(), "wb");
     if (!f) return;
     CpuFrame* frame_px = video_render_cpu_frame();
     fwrite("P6\n640 400\n255\n", 1, 15, f);

@@ -1,0 +1,12 @@
+// en/STORY5's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h); the rows
+// are the overlay's in tests/translated/story_overlay_generated.h.
+#include "tests/translated/story_overlay_generated.h"
+#include "translated/programs/programs.h"
+
+namespace en_story5_generated_test {
+
+const KtGenProgram en_story5_generated = kt_story_overlay_generated(&en_story5_module, 5);
+KT_GENERATED_DIFF(en_story5_module, en_story5_generated);
+
+}  // namespace en_story5_generated_test

@@ -1,0 +1,12 @@
+// en/STORY9's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h); the rows
+// are the overlay's in tests/translated/story_overlay_generated.h.
+#include "tests/translated/story_overlay_generated.h"
+#include "translated/programs/programs.h"
+
+namespace en_story9_generated_test {
+
+const KtGenProgram en_story9_generated = kt_story_overlay_generated(&en_story9_module, 9);
+KT_GENERATED_DIFF(en_story9_module, en_story9_generated);
+
+}  // namespace en_story9_generated_test

@@ -1,0 +1,12 @@
+// STORY1's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h); the rows
+// are the overlay's in tests/translated/story_overlay_generated.h.
+#include "tests/translated/story_overlay_generated.h"
+#include "translated/programs/programs.h"
+
+namespace story1_generated_test {
+
+const KtGenProgram story1_generated = kt_story_overlay_generated(&story1_module, 1);
+KT_GENERATED_DIFF(story1_module, story1_generated);
+
+}  // namespace story1_generated_test

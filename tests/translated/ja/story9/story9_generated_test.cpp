@@ -1,0 +1,12 @@
+// STORY9's generated differential check: every entry its listings hold, run
+// against them from drawn states (tests/support/kt_generated.h); the rows
+// are the overlay's in tests/translated/story_overlay_generated.h.
+#include "tests/translated/story_overlay_generated.h"
+#include "translated/programs/programs.h"
+
+namespace story9_generated_test {
+
+const KtGenProgram story9_generated = kt_story_overlay_generated(&story9_module, 9);
+KT_GENERATED_DIFF(story9_module, story9_generated);
+
+}  // namespace story9_generated_test

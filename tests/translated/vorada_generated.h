@@ -1,0 +1,306 @@
+// The generated differential check of the visual-scene overlay of either
+// build (kt_generated.h): the overlay in the fake main program's overlay
+// area, its host link set as a scene entry sets it, the story services run
+// natively in both runs. They answer as kt_host_story_services has them
+// (texts noted, service 58 drawing its picture, 60 and 72 with no answers
+// queued), but 59 reads no file: the main program's data says whether the
+// file is missing (CF set) or how many bytes of a pattern it puts at ES:BX.
+//
+// A state draws the overlay's data (every byte no listing holds), then the
+// host link (the service's far pointer, the picture, host and cel buffers),
+// the 59 answer and the registers; DS = ES = the overlay's segment.
+//
+// The display status (port A0h) that the retrace waits read is where the
+// two runs can part without a fault: the translation reads it with its
+// block's count already added (docs/translation.md, Cycles), the
+// interpreter after the instructions before the IN only, so an edge of the
+// status or an event of the machine due in those few cycles is seen by one
+// run a turn of the wait before the other (AL's bit 40h, or the turns at
+// 454Fh and 4559h, differ). The program's seed and states agree; other
+// seeds (KT_GENERATED_SEED) find such states, some in a thousand.
+#pragma once
+#include <vector>
+
+#include "runtime/core/cpu.h"
+#include "runtime/pc98/pc98.h"
+#include "tests/support/kt_generated.h"
+#include "tests/support/kt_host.h"
+#include "tests/support/kt_vorada.h"
+#include "translated/ja/vorada/vorada.h"
+
+enum : uint16_t {
+    KT_VORADA_GEN_LOAD = 0x1000,
+    KT_VORADA_GEN_FREE = 0x3000,   // pictures (the cels 1000h above)
+    KT_VORADA_GEN_MAP = 0x2800,    // the host buffer
+    KT_VORADA_GEN_FILE = 0xA000,   // data word: service 59's answer
+    KT_VORADA_GEN_FRAME = 0x4800,  // the scene's stack frame
+    // In the overlay: the vsync handler's far hook, the handler it chains
+    // to, the RETF of the hook that does nothing.
+    KT_VORADA_GEN_HOOK = 0x315C,
+    KT_VORADA_GEN_OLD_VSYNC = 0x311E,
+    KT_VORADA_GEN_RETF = 0x3160,
+};
+
+struct KtVoradaGenerated {
+    KtHost host;
+    KtHostStory story;
+    const ModuleDescriptor* module = nullptr;  // the overlay being checked
+    bool twinned = false;                      // its twin in the module list
+    uint16_t vsync_vector[2] = {0, 0};         // INT 0Ah as the machine starts
+    uint8_t pic_mask = 0;                      // the master PIC's mask then
+};
+inline KtVoradaGenerated& kt_vorada_generated_host() {
+    static KtVoradaGenerated g;
+    return g;
+}
+
+inline void kt_vorada_generated_start(CpuState* cpu) {
+    KtVoradaGenerated& g = kt_vorada_generated_host();
+    g.host = KtHost();
+    g.story = KtHostStory();
+    g.twinned = false;
+    g.vsync_vector[0] = kt_peek16(*cpu, 0x0A * 4);
+    g.vsync_vector[1] = kt_peek16(*cpu, 0x0A * 4 + 2);
+    g.pic_mask = pc98_in8(cpu, 0x02);
+    kt_host_install(cpu, &g.host, KT_VORADA_GEN_LOAD);
+    kt_host_story_services(&g.story);
+    // 59: bit 15 of the answer set, the file is missing; else its low ten
+    // bits are the bytes read (at most CX unless CX = FFFFh), each the low
+    // byte of its offset plus the answer's high byte.
+    g.host.story[59] = [](CpuState* c) {
+        const uint16_t a = kt_host_word(c, KT_VORADA_GEN_FILE);
+        if (a & 0x8000) {
+            c->ax = c->dx = 0;
+            rt_stc(c);
+            return;
+        }
+        uint16_t n = a & 0x03FF;
+        if (c->cx != 0xFFFF && n > c->cx) n = c->cx;
+        for (uint16_t k = 0; k < n; k++) rt_write8(c, c->es, (uint16_t)(c->bx + k), (uint8_t)(k + (a >> 8)));
+        c->ax = n;
+        c->dx = 0;
+        rt_clc(c);
+    };
+}
+
+inline void kt_vorada_generated_finish(CpuState* cpu) { kt_host_uninstall(cpu); }
+
+inline void kt_vorada_generated_place(CpuState*, KtDiffRoutine* r) {
+    kt_vorada_generated_host().module = r->module;
+    const KtHost& host = kt_vorada_generated_host().host;
+    r->seg = host.overlay;
+    r->sp = 0xFF00;
+    r->native_segments = {host.load};
+}
+
+// The overlay's data: drawn bytes, but its first 32 (the scene table and
+// the mark of kt_vorada_image) are the same in every state, so that one twin
+// of its descriptor over them finds the overlay's segment for the far calls
+// and interrupts that enter it through the module list.
+inline void kt_vorada_generated_data(KtImage* image, const std::vector<bool>& held, KtGenRand& rand) {
+    KtVoradaGenerated& g = kt_vorada_generated_host();
+    const KtImage head = kt_vorada_image();
+    KtBytes& f = image->file;
+    for (size_t k = 0; k < f.size(); k++)
+        if (!held[k]) f[k] = k < 32 ? head.file[k] : rand.byte();
+    if (!g.twinned) kt_program_twin(g.module, *image);
+    g.twinned = true;
+}
+
+inline void kt_vorada_generated_state(CpuState* c, KtGenRand& rand) {
+    KtVoradaGenerated& g = kt_vorada_generated_host();
+    g.host.calls.clear();
+    g.story.texts.clear();
+    g.story.files.clear();
+    const uint16_t o = g.host.overlay;
+    // The host link as the scene entry sets it.
+    const uint16_t link[][2] = {
+        {VORADA_CALL_OFF, KT_HOST_STORY_DISPATCH}, {VORADA_CALL_SEG, g.host.load},
+        {VORADA_SERVICE_OFF, KT_HOST_STORY_DISPATCH}, {VORADA_SERVICE_SEG, g.host.load},
+        {VORADA_PICTURE_BUF_OFF, 0}, {VORADA_PICTURE_BUF_SEG, KT_VORADA_GEN_FREE},
+        {VORADA_HOST_BUF_OFF, 0}, {VORADA_HOST_BUF_SEG, KT_VORADA_GEN_MAP},
+        {VORADA_CEL_BUF_OFF, 0}, {VORADA_CEL_BUF_SEG, KT_VORADA_GEN_FREE + 0x1000},
+    };
+    for (const auto& w : link) kt_poke16(*c, kt_lin(o, w[0]), w[1]);
+    // The scene's stack frame, which the exit (3014h) takes back: the scene
+    // entry's ES, DS and PUSHA words, then the far return to the sentinel
+    // where a far-called entry's run put it (SP FF00h - 4); the frame lies
+    // in a segment of its own, clear of the stack the routine runs on.
+    const uint16_t frame[] = {KT_VORADA_GEN_FREE, g.host.load, 0x4444, KT_HOST_STORY_DISPATCH, 0x3380, 0xFFF0,
+                              0x5566, 0x0080, 0x0400, 0x1300, 0xFEED, 0x1234};
+    kt_poke16(*c, kt_lin(o, VORADA_HOST_SS), KT_VORADA_GEN_FRAME);
+    kt_poke16(*c, kt_lin(o, VORADA_HOST_SP), 0xFEE8);
+    for (int i = 0; i < 12; i++) kt_poke16(*c, kt_lin(KT_VORADA_GEN_FRAME, (uint16_t)(0xFEE8 + 2 * i)), frame[i]);
+    kt_host_set_word(c, KT_VORADA_GEN_FILE, rand.word());
+    // The vsync vector and the interrupt mask as the machine starts, not as
+    // an earlier state's hook left them (a hook that finds its own handler
+    // there chains to itself).
+    kt_poke16(*c, 0x0A * 4, g.vsync_vector[0]);
+    kt_poke16(*c, 0x0A * 4 + 2, g.vsync_vector[1]);
+    pc98_out8(c, 0x02, g.pic_mask);
+    // The two bytes behind a single-byte glyph's lines (3C14h, 3C15h) as a
+    // double-byte glyph of the machine's font leaves them: 0 without the font
+    // ROM. The listing paints them under the next single-byte glyph, the
+    // translation on purpose not.
+    kt_poke16(*c, kt_lin(o, VORADA_GLYPH_SMALL_LINES + 14), 0);
+    for (uint16_t* w : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *w = rand.word();
+    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+}
+
+// A rectangle of at least one byte and one line: 38BEh copies nothing of an
+// empty one (on purpose), where its listing's loops would count from 0.
+inline void kt_vorada_gen_rectangle(CpuState* c, KtGenRand&) {
+    if (c->cx == 0) c->cx = 1;
+    if (c->dx == 0) c->dx = 1;
+}
+
+// ES the graphics memory, as the frame's drawing sets it for its pieces
+// (with the overlay's segment, a line stepping over 64 KB stores into the
+// return address and the code).
+inline void kt_vorada_gen_vram(CpuState* c, KtGenRand&) { c->es = 0xA800; }
+
+// The vsync interrupt masked for the text roll's last fade, which waits for
+// retraces frame after frame: with its handler run inside the waits, states
+// of the program's seed fall apart as the note at the top says.
+inline void kt_vorada_gen_no_vsync(CpuState* c, KtGenRand&) {
+    pc98_out8(c, 0x02, (uint8_t)(pc98_in8(c, 0x02) | 0x04));
+}
+
+// The frames the instructions before inner entries pushed: PUSHA (AX CX DX
+// BX SP BP SI DI), then DS and ES, as kt_vorada_generated_state has them.
+inline std::vector<uint16_t> kt_vorada_saved(bool ds, bool es) {
+    std::vector<uint16_t> w = {0x1300, 0x0400, 0x0080, 0x5566, 0xFEFE, 0x3380, 0x0021, 0x4444};
+    if (ds) w.push_back(0x7A5A);
+    if (es) w.push_back(0x7A5A);
+    return w;
+}
+inline void kt_vorada_ds_cs(CpuState* c, KtGenRand&) { c->ds = c->cs; }
+
+// A scene entry's registers as the main program passes them: ES:DI free
+// memory, BX the map segment, DS:SI the story dispatcher, AX its code
+// segment.
+inline void kt_vorada_scene_entry(CpuState* c, KtGenRand& rand) {
+    const KtHost& host = kt_vorada_generated_host().host;
+    c->es = KT_VORADA_GEN_FREE;
+    c->di = (uint16_t)rand.below(16);
+    c->bx = KT_VORADA_GEN_MAP;
+    c->ds = host.load;
+    c->si = KT_HOST_STORY_DISPATCH;
+    c->ax = host.load;
+}
+inline void kt_vorada_ax_load(CpuState* c, KtGenRand&) { c->ax = kt_vorada_generated_host().host.load; }
+
+// The rows of the entries of both builds (the same table).
+inline std::vector<KtGenRow> kt_vorada_rows() {
+    std::vector<KtGenRow> rows = {
+        // The host call's inner entries after its PUSH AX (AX the segment
+        // being stored at 0013h), the host link's after its pushes: AX (and
+        // AX, BX before 003Bh and 003Fh) as the scene entry passed them.
+        kt_gen_row(0x000F).with_pushed({0x003A}),
+        kt_gen_row(0x0013).with_pushed({0x003A}).with_setup(kt_vorada_ax_load),
+        kt_gen_row(0x0017).with_pushed({0x003A}),
+        kt_gen_row(0x0026).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x002C).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x0031).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x0034).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x003B).with_pushed({0x1300, 0x1300, KT_VORADA_GEN_MAP}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x003F).with_pushed({0x1300, 0x1300, KT_VORADA_GEN_MAP}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
+        // The vsync handler, as a far call: its hook the overlay's own (the
+        // RETF at 3160h), and the handler it chains to by its far jump one
+        // that only returns (that RETF again), so that the jump ends the run.
+        kt_gen_row(0x3148).far_call().with_setup([](CpuState* c, KtGenRand&) {
+            for (uint16_t at : {KT_VORADA_GEN_HOOK, KT_VORADA_GEN_OLD_VSYNC}) {
+                kt_poke16(*c, kt_lin(c->cs, at), KT_VORADA_GEN_RETF);
+                kt_poke16(*c, kt_lin(c->cs, (uint16_t)(at + 2)), c->cs);
+            }
+        }),
+        // Inside the scene sequence: the picture table's clear with ES:DI and
+        // CX as the instructions before set them.
+        kt_gen_row(0x010A).with_setup([](CpuState* c, KtGenRand&) {
+            c->es = c->cs;
+            c->di = VORADA_PICTURE_TABLE;
+            c->cx = 10;
+        }),
+        // Inside the sprite scroll (PUSHA, DS, ES): the first band copy with
+        // AX (and BX, CX) as set before it, the end's pops.
+        kt_gen_row(0x01B2).with_setup([](CpuState* c, KtGenRand&) { c->ax = 0x0014; }),
+        kt_gen_row(0x01B8).with_setup([](CpuState* c, KtGenRand&) {
+            c->ax = 0x0014;
+            c->bx = 0;
+            c->cx = 0x0010;
+        }),
+        kt_gen_row(0x0300).with_pushed(kt_vorada_saved(true, true)),
+        kt_gen_row(0x0303).with_pushed(kt_vorada_saved(true, true)),
+        kt_gen_row(0x0308).with_pushed(kt_vorada_saved(false, false)),
+        // The band row (DS, ES pushed) and the band's plane (SI pushed).
+        kt_gen_row(0x030C).with_pushed({0x7A5A, 0x7A5A}),
+        kt_gen_row(0x0314).with_pushed({0x7A5A, 0x7A5A}),
+        kt_gen_row(0x0330).with_pushed({0x0021}),
+        // Inside the text roll (PUSHA, DS, ES): its wait, its last fade and
+        // its pops; the vsync interrupt masked for the fade's retrace waits.
+        kt_gen_row(0x03E8).with_pushed(kt_vorada_saved(true, true)).with_setup(kt_vorada_gen_no_vsync),
+        kt_gen_row(0x03FF).with_pushed(kt_vorada_saved(true, true)).with_setup(kt_vorada_gen_no_vsync),
+        kt_gen_row(0x0402).with_pushed(kt_vorada_saved(true, true)),
+        kt_gen_row(0x0403).with_pushed(kt_vorada_saved(true, false)),
+        kt_gen_row(0x0404).with_pushed(kt_vorada_saved(false, false)),
+        // The exit's last pops (its frame as the scene entry left it).
+        kt_gen_row(0x305F).with_pushed(kt_vorada_saved(true, false)),
+        // Inside the display set-up: PUSHF, PUSHA, DS, ES; DS = CS.
+        kt_gen_row(0x325F).with_pushed([] {
+            std::vector<uint16_t> w = {0x0202};
+            for (uint16_t v : kt_vorada_saved(true, true)) w.push_back(v);
+            return w;
+        }()).with_setup(kt_vorada_ds_cs),
+        kt_gen_row(0x3273).with_pushed([] {
+            std::vector<uint16_t> w = {0x0202};
+            for (uint16_t v : kt_vorada_saved(true, true)) w.push_back(v);
+            return w;
+        }()).with_setup(kt_vorada_ds_cs),
+        // Inside the scroll's parameters: PUSHA, DS, ES, DS; DS = CS,
+        // SI at the scroll state, CL = 4, DL the IM bits, BX parameter 7.
+        kt_gen_row(0x3373).with_pushed([] {
+            std::vector<uint16_t> w = kt_vorada_saved(true, true);
+            w.push_back(0x7A5A);
+            return w;
+        }()).with_setup([](CpuState* c, KtGenRand&) {
+            c->ds = c->cs;
+            c->si = VORADA_SCROLL_STATE;
+            rt_set_lo(&c->cx, 4);
+            rt_set_lo(&c->dx, kt_peek8(*c, kt_lin(c->cs, VORADA_IM_BITS)));
+            c->bx = 7;
+        }),
+        // The frame's pieces after their PUSH DI.
+        kt_gen_row(0x360A).with_pushed({0x1E00}).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_vorada_gen_vram(c, rand);
+            c->dx = (uint16_t)(kt_peek16(*c, kt_lin(c->ds, (uint16_t)(c->bx + 10))) -
+                               kt_peek16(*c, kt_lin(c->ds, (uint16_t)(c->bx + 6))) + 1);
+            c->ax = (uint16_t)(c->dx << 2);
+        }),
+        kt_gen_row(0x3673).with_pushed({0x1E00}).with_setup(kt_vorada_gen_vram),
+    };
+    // The seven scene entries, 11 bytes apart.
+    for (uint16_t off = 0x0070; off <= 0x00B2; off = (uint16_t)(off + 11))
+        rows.push_back(kt_gen_row(off).with_setup(kt_vorada_scene_entry));
+    // The frame's pieces and lines, ES the graphics memory.
+    for (uint16_t off : {0x3518, 0x355A, 0x35AE, 0x35FD, 0x365E, 0x3685, 0x36A5, 0x36DB, 0x370D, 0x375C, 0x37A3,
+                         0x37BD, 0x37E6})
+        rows.push_back(kt_gen_row(off).with_setup(kt_vorada_gen_vram));
+    return rows;
+}
+
+inline KtGenProgram kt_vorada_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
+    KtGenProgram p;
+    p.module = module;
+    p.rows = kt_vorada_rows();
+    p.rows.insert(p.rows.end(), rows.begin(), rows.end());
+    p.image_bytes = KT_VORADA_IMAGE_SIZE;
+    p.start = kt_vorada_generated_start;
+    p.finish = kt_vorada_generated_finish;
+    p.place = kt_vorada_generated_place;
+    p.data = kt_vorada_generated_data;
+    p.state = kt_vorada_generated_state;
+    return p;
+}
