@@ -57,15 +57,17 @@ void report(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // No watchdog: the runner bounds both runs itself (the budget at the
+    // polling points, the interpreted run's instruction bound), and a
+    // listing may run long without a polling point (a string move, a
+    // stretch of its own callees), which the watchdog would take for a hang.
     fuzz_init();
-    fuzz_watchdog(20);
     const std::vector<const KtGenProgram*>& programs = kt_generated_programs();
     if (size < FUZZ_DIFF_HEAD || programs.empty()) return 0;
     if (!rig) rig = new FuzzDiffRig;
     const size_t p = data[0] % programs.size();
     const KtGenProgram& program = *programs[p];
     rig->begin(program);
-    fuzz_watch(rig->cpu);
     // The entries that are run, found once per program.
     static std::vector<std::vector<size_t>> runnable(programs.size());
     static std::vector<bool> found(programs.size());
@@ -103,7 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             abort();
         }
     }
-    fuzz_watch(&fuzz_cpu);
     rig->end(program);
     return 0;
 }
