@@ -24,6 +24,9 @@ sources() {
     song) echo translated/ja/pmdb2 translated/ja/ppsdrv translated/ja/pdr ;;
     continue) echo translated/ja/jo/jo_continue.cpp translated/ja/jo/jo_files.cpp ;;
     scene) echo translated/ja/vorada translated/en/vorada translated/modules/picdec ;;
+    # diff: the programs whose generated checks are registered, which grow
+    # to every translated program.
+    diff) echo translated ;;
     stage) echo translated/ja/jo translated/en/jo 'translated/(ja|en)/story[0-9]+' translated/modules/storylib \
         'translated/(ja|en)/enemy[0-9]+' translated/modules/enemylib ;;
     *) echo "fuzz-coverage: no sources named for target $1" >&2; return 1 ;;

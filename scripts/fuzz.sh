@@ -8,7 +8,7 @@
 #   scripts/fuzz.sh run TARGET [SECONDS] [libFuzzer options...]
 #                                          one target for SECONDS (default 3600)
 # Targets: disk program slot replay rom interp picture song continue scene
-# stage. Seeds: build-fuzz/seeds/TARGET (written by the build) and
+# stage diff. Seeds: build-fuzz/seeds/TARGET (written by the build) and
 # tests/fuzz/corpus/TARGET (inputs of long runs kept for the code they reach
 # beyond the seeds, each quick); what the long runs add:
 # build-fuzz/corpus/TARGET (the short runs start from the seeds and the kept
@@ -20,7 +20,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 cd "$repo"
 build=build-fuzz
-targets=(disk program slot replay rom interp picture song continue scene stage)
+targets=(disk program slot replay rom interp picture song continue scene stage diff)
 findings=${KESTO_FUZZ_FINDINGS:-$repo/../shared/fuzz-findings}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$repo")}
 

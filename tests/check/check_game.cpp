@@ -241,6 +241,7 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
     std::map<std::pair<std::string, uint16_t>, int> case_count, listing_count;
     std::map<std::pair<std::string, uint16_t>, std::set<std::string>> ran_by;
     std::map<std::pair<std::string, uint16_t>, std::map<std::string, std::set<std::string>>> ran_tests;
+    std::map<std::pair<std::string, uint16_t>, std::string> alone;  // why a differential check does not run it
 #ifndef _WIN32
     if (!s.runners.empty() && !programs.empty()) {
         std::string list = s.work + "/programs.txt";
@@ -258,28 +259,40 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         kt_write_text(assembled, text);
         // The test programs, `jobs` at a time, each noting its cases in a
         // file of its own: of each only the suites whose cases run a program
-        // of the build (none: it is not started).
-        std::vector<std::string> names(s.runners.size()), cases(s.runners.size()), filters(s.runners.size());
-        std::vector<long> took(s.runners.size());
+        // of the build (none: it is not started). A program's generated
+        // suites (Generated/...) run as a process of their own beside the
+        // rest: they hold most of its cases.
+        const size_t n = s.runners.size();
+        std::vector<std::string> names(n), filters(n), cases(2 * n), parts(2 * n);
+        std::vector<long> took(2 * n);
         std::vector<std::string> build_programs;
         for (const Program& p : programs) build_programs.push_back(p.name);
-        for (size_t i = 0; i < s.runners.size(); i++) {
+        for (size_t i = 0; i < n; i++) {
             names[i] = base_name(s.runners[i]);
-            cases[i] = s.work + "/cases-" + names[i] + ".txt";
-            remove(cases[i].c_str());
             filters[i] = kt_check_runner_filter(names[i], build_programs);
             if (!s.only.empty()) filters[i] = s.only.count(names[i]) ? s.only.at(names[i]) : "";
+            for (size_t at = 0; at < filters[i].size();) {
+                size_t end = filters[i].find(':', at);
+                if (end == std::string::npos) end = filters[i].size();
+                std::string& part = parts[2 * i + (filters[i].compare(at, 10, "Generated/") == 0)];
+                part += (part.empty() ? "" : ":") + filters[i].substr(at, end - at);
+                at = end + 1;
+            }
+            for (size_t k = 0; k < 2; k++) {
+                cases[2 * i + k] = s.work + "/cases-" + names[i] + (k ? "-generated" : "") + ".txt";
+                remove(cases[2 * i + k].c_str());
+            }
         }
         // The cases' polling traces run to hundreds of megabytes: backed by
         // large pages, their memory costs a fraction of the time.
         std::string tunables = "glibc.malloc.hugetlb=1";
         if (const char* t = getenv("GLIBC_TUNABLES"))
             if (*t) tunables = std::string(t) + ":" + tunables;
-        run_all(s.runners.size(), s.jobs, [&](size_t i) {
-            if (filters[i].empty()) return;
+        run_all(2 * n, s.jobs, [&](size_t i) {
+            if (parts[i].empty()) return;
             KtSpawn sp;
-            sp.argv = {s.runners[i]};
-            sp.argv.push_back("--gtest_filter=" + filters[i]);
+            sp.argv = {s.runners[i / 2]};
+            sp.argv.push_back("--gtest_filter=" + parts[i]);
             sp.env = {{"KESTO_CHECK_DIFF", cases[i].c_str()}, {"KESTO_CHECK_PROGRAMS", list.c_str()},
                       {"KESTO_CHECK_LISTINGS", nullptr}, {"KESTO_CHECK_ASSEMBLED", assembled.c_str()},
                       {"KESTO_HEADLESS", "1"}, {"KESTO_GAME", nullptr},
@@ -289,34 +302,39 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
             kt_spawn(sp);
             took[i] = (long)(time(nullptr) - start);
         });
-        for (size_t i = 0; i < s.runners.size(); i++) {
+        for (size_t i = 0; i < n; i++) {
             if (filters[i].empty()) {
                 out += "left out " + names[i] + ": its cases run none of this build's programs\n";
                 continue;
             }
-            out += "ran the cases of " + names[i] + " (" + std::to_string(took[i]) + " s)\n";
+            out += "ran the cases of " + names[i] + " (" + std::to_string(std::max(took[2 * i], took[2 * i + 1])) +
+                   " s)\n";
             // The cases in order; a "judged" line gives the case before it
             // the verdict its caller reached (a tolerance of its own).
             std::vector<std::vector<std::string>> noted;
-            FILE* c = fopen(cases[i].c_str(), "r");
-            char line[8192];
-            while (c && fgets(line, sizeof line, c)) {
-                line[strcspn(line, "\r\n")] = 0;
-                // case, module, entry, stretches replaced, test, case name,
-                // difference; judged, difference.
-                std::vector<std::string> f;
-                char* p = line;
-                for (int k = 0; k < 7; k++) {
-                    char* tab = k < 6 ? strchr(p, '\t') : nullptr;
-                    if (tab) *tab = 0;
-                    f.push_back(p);
-                    if (!tab) break;
-                    p = tab + 1;
+            for (size_t part = 0; part < 2; part++) {
+                FILE* c = fopen(cases[2 * i + part].c_str(), "r");
+                char line[8192];
+                while (c && fgets(line, sizeof line, c)) {
+                    line[strcspn(line, "\r\n")] = 0;
+                    // case, module, entry, stretches replaced, test, case name,
+                    // difference; judged, difference.
+                    std::vector<std::string> f;
+                    char* p = line;
+                    for (int k = 0; k < 7; k++) {
+                        char* tab = k < 6 ? strchr(p, '\t') : nullptr;
+                        if (tab) *tab = 0;
+                        f.push_back(p);
+                        if (!tab) break;
+                        p = tab + 1;
+                    }
+                    if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
+                    if (f[0] == "alone" && f.size() == 4)
+                        alone[std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16))] = f[3];
+                    if (f.size() == 7 && f[0] == "case") noted.push_back(f);
                 }
-                if (f[0] == "judged" && f.size() == 2 && !noted.empty()) noted.back()[6] = f[1];
-                if (f.size() == 7 && f[0] == "case") noted.push_back(f);
+                if (c) fclose(c);
             }
-            if (c) fclose(c);
             for (const std::vector<std::string>& f : noted) {
                 auto key = std::make_pair(f[1], (uint16_t)strtoul(f[2].c_str(), nullptr, 16));
                 if (f[3] == "0") {
@@ -373,9 +391,9 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
         auto real_at = [&](uint32_t pos) -> int {
             return pos >= load && pos - load < p.image.file.size() ? p.image.file[pos - load] : -1;
         };
-        int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0;
+        int p_same = 0, p_differ = 0, p_agree = 0, p_disagree = 0, p_without = 0, p_listing_only = 0, p_alone = 0;
         for (const Span& sp : spans_of(m, (uint32_t)(load + p.image.file.size()))) {
-            KtCheckRoutine rt{p.name, sp.entry, "", "", {}, {}};
+            KtCheckRoutine rt{p.name, sp.entry, "", "", "", {}, {}};
             long first = -1;
             bool any = false;
             for (uint32_t pos = sp.start; pos < sp.end && pos < size && !view.empty(); pos++) {
@@ -437,6 +455,11 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 } else {
                     p_without++;
                 }
+                auto a = alone.find(key);
+                if (rt.run.empty() && a != alone.end()) {
+                    rt.alone = a->second;
+                    p_alone++;
+                }
             }
             if (!rt.bytes.empty() || !rt.run.empty()) {
                 out += "  " + routine_name(p.name, sp) + ":";
@@ -444,6 +467,8 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                 if (!rt.run.empty()) {
                     auto key = std::make_pair(p.name, sp.entry);
                     out += " run " + rt.run + " (" + std::to_string(case_count[key]) + " cases)";
+                } else if (!rt.alone.empty()) {
+                    out += " not run alone: " + rt.alone;
                 }
                 out += "\n";
             }
@@ -482,22 +507,25 @@ KtCheckReport kt_check_game(const KtCheckSettings& s) {
                std::to_string(p_agree) + " agree, " + std::to_string(p_disagree) + " disagree; " +
                std::to_string(p_without) + " entries without a differential case";
         if (p_listing_only) out += ", " + std::to_string(p_listing_only) + " whose cases hold no listing of the registry";
+        if (p_alone) out += " (" + std::to_string(p_alone) + " of them named by a table as not run alone)";
         out += "\n";
         rep.same += p_same;
         rep.differ += p_differ;
         rep.agree += p_agree;
         rep.disagree += p_disagree;
         rep.without_case += p_without + p_listing_only;
+        rep.alone += p_alone;
         rep.hashes_match += h_match;
         rep.hashes_differ += h_differ;
         rep.hashes_from_file += h_file;
     }
-    char line[512];
+    char line[640];
     snprintf(line, sizeof line,
              "\ncheck: %d routines the same, %d differ, %d runs disagree (%d agree over %d cases; %d entries "
-             "without a differential case on the file's bytes, checked by their bytes only; code hashes: %d match, "
+             "without a differential case on the file's bytes, checked by their bytes only, %d of them named by a "
+             "table as not run alone; code hashes: %d match, "
              "%d differ, %d taken from the file; %zu problems): %s\n",
-             rep.same, rep.differ, rep.disagree, rep.agree, rep.cases, rep.without_case, rep.hashes_match,
+             rep.same, rep.differ, rep.disagree, rep.agree, rep.cases, rep.without_case, rep.alone, rep.hashes_match,
              rep.hashes_differ, rep.hashes_from_file, rep.problems.size(), rep.ok() ? "all agreed" : "NOT ALL AGREED");
     out += line;
     if (!s.report_path.empty()) {

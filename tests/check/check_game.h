@@ -50,6 +50,7 @@ struct KtCheckRoutine {
     uint16_t entry;       // program offset of the entry (segment x 16 + offset)
     std::string bytes;    // "same", "differs at ..." ("": no listing holds its bytes)
     std::string run;      // "agrees", the first difference ("": no case ran on the user's bytes)
+    std::string alone;    // without a run: why a generated check's table does not run it ("": none says)
     std::vector<std::string> runners;  // the test programs whose cases ran it
     std::map<std::string, std::set<std::string>> tests;  // of each: the tests ("Suite.Name")
 };
@@ -63,6 +64,7 @@ struct KtCheckReport {
     int hashes_match = 0, hashes_differ = 0, hashes_from_file = 0;
     int hashes_differ_listed = 0;  // of hashes_differ: the entry's code bytes all a listing's
     int without_case = 0;    // entries that no differential case starts at
+    int alone = 0;           // of them: named by a table as not run alone (KtCheckRoutine::alone)
     int cases = 0, cases_on_listing = 0;  // cases run on the user's bytes / left on their listing
     bool ok() const { return problems.empty() && differ == 0 && disagree == 0 && hashes_differ == 0; }
     // The routine row of program's entry (null: none).

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -265,6 +266,33 @@ KtCheckReport check(const std::string& name, const std::vector<KtGameFile>& file
     return kt_check_game(s);
 }
 
+// The programs that a generated differential check runs: those of the
+// suites' rows of the generated suites (kt_check_runners.cpp).
+std::vector<std::string> generated_programs() {
+    std::vector<std::string> out;
+    for (const KtCheckSuiteRow* row = kt_check_suite_rows; row->runner; row++) {
+        if (strncmp(row->suite, "Generated/", 10) != 0) continue;
+        for (const char* p = row->programs; *p;) {
+            size_t n = strcspn(p, " ");
+            if (n) out.emplace_back(p, n);
+            p += n;
+            while (*p == ' ') p++;
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// Whether only the generated suites run the routine's cases.
+bool generated_only(const KtCheckRoutine& t) {
+    if (t.tests.empty()) return false;
+    for (const auto& p : t.tests)
+        for (const std::string& test : p.second)
+            if (test.rfind("Generated/", 0) != 0) return false;
+    return true;
+}
+
 // The kinds of program the changed bytes go into.
 struct Kind {
     const char* what;
@@ -311,6 +339,23 @@ void expect_assembled_game_checked(KtGameBuild build, const char* name) {
             if (k.of(t.program) && t.bytes == "same" && t.run == "agrees") both++;
         EXPECT_GT(both, 0) << k.what;
     }
+    // Of a program that a generated check runs, every routine whose bytes
+    // a listing holds ran on the file's bytes, or its table names why it is
+    // not run alone, which the report gives.
+    for (const std::string& program : generated_programs()) {
+        for (const KtCheckRoutine& t : r.routines) {
+            if (t.program != program || t.bytes.empty() || !t.run.empty()) continue;
+            if (t.alone.empty()) {
+                ADD_FAILURE() << program << " " << std::hex << t.entry
+                              << "h: its bytes are a listing's, but no case ran it and its table names no reason";
+                continue;
+            }
+            char name[16];
+            snprintf(name, sizeof name, " %04Xh", t.entry);
+            EXPECT_NE(r.text.find(program + name + ": bytes same; not run alone: " + t.alone), std::string::npos)
+                << program << name;
+        }
+    }
     // The picture decoder, stored packed, is held unpacked as the opening
     // runs it: its first instruction the same, its stated hash matching.
     const KtCheckRoutine* decoder = r.routine("DEVIRER.ERA", 0);
@@ -354,11 +399,12 @@ size_t test_count(const Change& c) {
     return n;
 }
 
-bool pick_change(KtGameBuild build, const KtCheckReport& r, const Kind& k, Change* out) {
+bool pick_change(KtGameBuild build, const KtCheckReport& r, const std::function<bool(const KtCheckRoutine&)>& of,
+                 Change* out) {
     const Assembled& a = assembled(build);
     bool found = false;
     for (const KtCheckRoutine& t : r.routines) {
-        if (!k.of(t.program) || t.bytes != "same" || t.run != "agrees") continue;
+        if (!of(t) || t.bytes != "same" || t.run != "agrees") continue;
         const KtGameFile* f = nullptr;
         for (const KtGameFile& g : a.files)
             if (g.real && t.program == g.real->name) f = &g;
@@ -401,10 +447,22 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
     // Only the tests whose cases run the changed routines, of their programs.
     std::vector<std::string> runners;
     std::map<std::string, std::string> only;
-    for (const Kind& k : KINDS) {
+    // Each kind, and a routine that only a generated check runs where the
+    // build has one (of a program of its own).
+    std::vector<std::pair<std::string, std::function<bool(const KtCheckRoutine&)>>> kinds;
+    for (const Kind& k : KINDS) kinds.push_back({k.what, [k](const KtCheckRoutine& t) { return k.of(t.program); }});
+    bool generated = false;
+    for (const KtCheckRoutine& t : clean.routines) generated = generated || generated_only(t);
+    if (generated)
+        kinds.push_back({"a routine only a generated check runs", [&changes](const KtCheckRoutine& t) {
+                             for (const Change& c : changes)
+                                 if (c.program == t.program && c.entry == t.entry) return false;
+                             return generated_only(t);
+                         }});
+    for (const auto& k : kinds) {
         Change c;
-        if (!pick_change(build, clean, k, &c)) {
-            ADD_FAILURE() << k.what << ": no routine to change";
+        if (!pick_change(build, clean, k.second, &c)) {
+            ADD_FAILURE() << k.first << ": no routine to change";
             return;
         }
         for (KtGameFile& f : files)
@@ -458,7 +516,14 @@ void expect_changes_named(KtGameBuild build, const KtCheckReport& clean) {
         }
     }
     EXPECT_NE(r.text.find("NOT ALL AGREED"), std::string::npos);
-    if (::testing::Test::HasFailure()) fputs(r.text.c_str(), stdout);
+    if (::testing::Test::HasFailure()) {
+        fputs(r.text.c_str(), stdout);
+        return;
+    }
+    for (const Change& c : changes) {
+        const KtCheckRoutine* t = r.routine(c.program, c.entry);
+        printf("changed %s %04Xh at %04Xh: run %s\n", c.program.c_str(), c.entry, c.at, t ? t->run.substr(0, 120).c_str() : "");
+    }
 }
 
 // The check starts of each test program the suites that run a program of

@@ -25,6 +25,7 @@
 #include "tests/support/kt_exepack.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
+#include "tests/fuzz/diff_fuzz.h"
 #include "tests/fuzz/picture_fuzz.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/jo/jo_continue_rule.h"
@@ -1560,6 +1561,41 @@ static void story_seeds() {
     }
 }
 
+// The diff target: of every registered program, eight of the entries its
+// generated check runs, spread over them (the short runs start from every
+// seed, and the fuzzer reaches the others through the entry's word), their
+// state drawn from the image's seed alone (the input ends at the head) and
+// from 1024 bytes of the seed's draws (the stage overlays' state draws its
+// registers after some 900 bytes of the main program's data).
+enum { FUZZ_DIFF_SEEDS = 8 };
+static void diff_seeds() {
+    const std::vector<const KtGenProgram*>& programs = kt_generated_programs();
+    FuzzDiffRig rig;
+    for (size_t p = 0; p < programs.size() && p < 256; p++) {
+        const KtGenProgram& program = *programs[p];
+        rig.begin(program);
+        const std::vector<size_t> entries = fuzz_diff_runnable(rig.cpu, program);
+        rig.end(program);
+        const size_t seeds = std::min(entries.size(), (size_t)FUZZ_DIFF_SEEDS);
+        for (size_t i = 0; i < seeds; i++) {
+            const size_t k = i * entries.size() / seeds;
+            const uint32_t image_seed = (uint32_t)(k * 2654435761u + p);
+            KtBytes head = {(uint8_t)p, (uint8_t)k, (uint8_t)(k >> 8), (uint8_t)image_seed, (uint8_t)(image_seed >> 8),
+                            (uint8_t)(image_seed >> 16), (uint8_t)(image_seed >> 24)};
+            const std::string name = std::string(programs[p]->module->name) + "-" + std::to_string(k);
+            std::string file;
+            for (char c : name) file += (c == '/' || c == '.') ? '-' : c;
+            seed("diff", file, head);
+            KtGenRand r{image_seed};
+            for (int w = 0; w < 128; w++) {
+                uint64_t v = r.next();
+                for (int b = 0; b < 8; b++) head.push_back((uint8_t)(v >> (8 * b)));
+            }
+            seed("diff", file + "-state", head);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: fuzz-seeds OUT\n");
@@ -1580,6 +1616,7 @@ int main(int argc, char** argv) {
     scene_seeds();
     stage_seeds();
     story_seeds();
+    diff_seeds();
     if (failures) fprintf(stdout, "fuzz-seeds: %d seeds could not be made\n", failures);
     return failures ? 1 : 0;
 }

@@ -595,8 +595,10 @@ static int substitute(KtDiffRoutine* routine) {
                 long at = (long)b.origin + (long)end - im.load_offset;
                 if (at < 0 || (size_t)at >= im.file.size() || im.file[(size_t)at] != b.bytes[end]) holds = false;
             }
-            // A stretch of a few bytes may stand in the image by chance.
-            if (holds && end - k >= 4) held.push_back({r, k, end});
+            // A stretch of a few bytes may stand in the image by chance,
+            // unless the image is the listings' own view (the generated
+            // check, which gives their bytes as `held`).
+            if (holds && (end - k >= 4 || routine->held)) held.push_back({r, k, end});
             k = end;
         }
     }

@@ -135,6 +135,9 @@ const KtBytes* kt_check_program(const char* module_name);
 // check file.
 void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, const std::string& difference,
                         int replaced, const std::string& test);
+// Notes an entry at program offset `at` that a differential check names
+// as not run (its table's reason, `why`), for the report.
+void kt_check_skip_note(const ModuleDescriptor* module, uint32_t at, const std::string& why);
 // The verdict of the case noted last as its caller judged it afterwards
 // (kt_diff_ahead_difference).
 void kt_check_diff_judged(const std::string& difference);

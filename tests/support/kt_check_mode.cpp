@@ -121,8 +121,14 @@ void kt_check_diff_note(const KtDiffRoutine& routine, const KtDiffCase& input, c
     if (!check_file) return;
     std::string first = difference.substr(0, difference.find('\n'));
     fprintf(check_file, "case\t%s\t%04X\t%d\t%s\t%s\t%s\n", routine.module ? routine.module->name : "?",
-            routine.entry, replaced, kt_check_field(test).c_str(), kt_check_field(input.name).c_str(),
+            (unsigned)(routine.entry_seg * 16u + routine.entry) & 0xFFFFu, replaced, kt_check_field(test).c_str(), kt_check_field(input.name).c_str(),
             kt_check_field(first).c_str());
+    fflush(check_file);
+}
+
+void kt_check_skip_note(const ModuleDescriptor* module, uint32_t at, const std::string& why) {
+    if (!check_file) return;
+    fprintf(check_file, "alone\t%s\t%04X\t%s\n", module->name, at & 0xFFFFu, kt_check_field(why).c_str());
     fflush(check_file);
 }
 

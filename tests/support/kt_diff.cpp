@@ -207,6 +207,15 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
     return ip;
 }
 
+// A CALL or JMP through a register or memory at CS:ip (FF /2 to /5).
+bool indirect_transfer(CpuState* cpu, uint16_t ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, ip);
+    for (int k = 0; k < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E); k++)
+        op = rt_read8(cpu, cpu->cs, ++ip);
+    const unsigned reg = (rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) >> 3) & 7;
+    return op == 0xFF && reg >= 2 && reg <= 5;
+}
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
@@ -373,6 +382,7 @@ long first_difference(const uint8_t* a, const uint8_t* b, size_t n, size_t* coun
 
 void compare_block(std::string* out, const char* what, const uint8_t* a, const uint8_t* b, size_t n,
                    const std::function<std::string(size_t)>& where) {
+    // Most blocks are equal: memcmp tells so at the speed of the memory.
     if (memcmp(a, b, n) == 0) return;
     size_t count;
     long i = first_difference(a, b, n, &count);
@@ -577,7 +587,7 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     save(cpu, &base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, base, routine, true, exit, &twin, &r.listing);
+    run_side(cpu, base, routine, true, exit, &twin, &r.listing, false);
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
     poll_limit_end = "more polling points than the listing passed";

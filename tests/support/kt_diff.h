@@ -60,6 +60,9 @@ struct KtDiffRoutine {
     uint16_t seg = 0x0500;                     // image at seg:load_offset; CS DS ES SS load_seg = seg
     uint16_t sp = 0xFFFE;
     uint16_t entry = 0;                        // offset of the routine in CS
+    // The routine's segment relative to seg, where its input sets CS past
+    // seg: the game check notes the entry at entry_seg x 16 + entry.
+    uint16_t entry_seg = 0;
     TranslatedFn fn = nullptr;                 // its translation
     bool far_call = false;                     // entered by CALL FAR, left by RETF (else CALL, RET)
     // With far_call: entered as an interrupt handler (FLAGS pushed before

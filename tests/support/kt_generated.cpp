@@ -12,14 +12,32 @@
 #include "runtime/core/insn_length.h"
 #include "tests/support/kt_check.h"
 
+bool KtGenRand::take(int n, uint64_t* v) {
+    if (in_size < (size_t)n) {
+        in_size = 0;
+        return false;
+    }
+    *v = 0;
+    for (int k = 0; k < n; k++) *v |= (uint64_t)in[k] << (8 * k);
+    in += n;
+    in_size -= (size_t)n;
+    return true;
+}
+
 uint64_t KtGenRand::next() {
+    uint64_t v;
+    if (in_size && take(8, &v)) return v;
     uint64_t z = (s += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
 
-uint32_t KtGenRand::below(uint32_t n) { return n ? (uint32_t)(next() % n) : 0; }
+uint32_t KtGenRand::below(uint32_t n) {
+    uint64_t v;
+    if (in_size && n && take(n <= 0x100 ? 1 : n <= 0x10000 ? 2 : 4, &v)) return (uint32_t)(v % n);
+    return n ? (uint32_t)(next() % n) : 0;
+}
 
 // One draw's value from its 64 random bits: a constant (4 in 10, of the
 // routine's own 7 in 10), an edge, else the bits themselves.
@@ -45,8 +63,16 @@ static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
     }
 }
 
-uint8_t KtGenRand::byte() { return (uint8_t)gen_value(*this, next(), false); }
-uint16_t KtGenRand::word() { return gen_value(*this, next(), true); }
+uint8_t KtGenRand::byte() {
+    uint64_t v;
+    if (in_size && take(1, &v)) return (uint8_t)v;
+    return (uint8_t)gen_value(*this, next(), false);
+}
+uint16_t KtGenRand::word() {
+    uint64_t v;
+    if (in_size && take(2, &v)) return (uint16_t)v;
+    return gen_value(*this, next(), true);
+}
 
 namespace {
 
@@ -226,6 +252,22 @@ uint64_t gen_env_number(const char* name, uint64_t otherwise) {
     return v && *v ? strtoull(v, nullptr, 0) : otherwise;
 }
 
+// The registered programs (a function's static: the registrations are
+// other files' static initialisers).
+std::vector<const KtGenProgram*>& gen_programs() {
+    static std::vector<const KtGenProgram*> list;
+    return list;
+}
+
+// What kt_generated_check_state and kt_generated_skipped ask of the check:
+// one state from the input, or only why the entry is not run.
+struct GenInput {
+    uint64_t image_seed;
+    KtGenRand state;
+    bool skip_only;
+    int* probed;  // set once the listing's run alone has ended
+};
+
 // The drawn registers: every general word, the arithmetic flags and DF.
 void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
     for (uint16_t* w : {&cpu->ax, &cpu->bx, &cpu->cx, &cpu->dx, &cpu->si, &cpu->di, &cpu->bp}) *w = rand.word();
@@ -275,6 +317,16 @@ bool unmodelled_fatal(const std::string& end) {
 
 }  // namespace
 
+bool kt_generated_register(const KtGenProgram* program) {
+    std::vector<const KtGenProgram*>& list = gen_programs();
+    auto at = list.begin();
+    while (at != list.end() && strcmp((*at)->module->name, program->module->name) < 0) at++;
+    list.insert(at, program);
+    return true;
+}
+
+const std::vector<const KtGenProgram*>& kt_generated_programs() { return gen_programs(); }
+
 std::vector<size_t> kt_generated_entries(const ModuleDescriptor* module) {
     std::vector<size_t> out;
     for (size_t i = 0; module->entries && module->entries[i].func; i++) out.push_back(i);
@@ -288,7 +340,9 @@ std::string kt_generated_name(const ModuleDescriptor* module, size_t index) {
     return name + gen_hex4(e.off) + "h";
 }
 
-KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t index) {
+// The check of an entry: its states drawn from seeds, or (input) the one
+// the input gives.
+static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index, const GenInput* input) {
     KtGenOutcome out;
     const ModuleDescriptor* m = p.module;
     const ModuleEntry& e = m->entries[index];
@@ -304,6 +358,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     base.module = m;
     base.entry = e.off;
     base.fn = e.func;
+    base.entry_seg = e.seg;
     if (p.place) p.place(cpu, &base);
     base.stop_after = row->budget ? row->budget : p.budget;
     base.callees.clear();
@@ -325,6 +380,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         out.skipped = "no listing holds its bytes";
         return out;
     }
+    if (input && input->skip_only) return out;
     // The program's bytes that the listings hold.
     std::vector<bool> held(view.at.size());
     for (size_t k = 0; k < held.size(); k++) held[k] = view.at[k] >= 0;
@@ -340,7 +396,8 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     const uint32_t load = m->load_offset;
     uint32_t end = (uint32_t)view.at.size();
     if (p.image_bytes && load + p.image_bytes > end) end = load + p.image_bytes;
-    const int states = (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
+    const int states =
+        input ? 1 : (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
     // Every state from the machine as the entry's check found it.
     kt_diff_keep_machine(cpu);
@@ -349,11 +406,12 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     // without a row's frame, while no state is kept, after 8 draws every 4
     // one more drawn word of that frame (up to 14: a PUSHA and more).
     const bool search = row->pushed.empty();
-    for (int drawn = 0; out.cases < states && drawn < 4 * states; drawn++) {
+    for (int drawn = 0; out.cases < states && drawn < (input ? 1 : 4 * states); drawn++) {
         out.drawn++;
         if (search && out.cases == 0 && drawn >= 8 && drawn % 4 == 0 && out.frame < 14) out.frame++;
         kt_diff_restore_machine(cpu);
-        KtGenRand rand{seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants, own};
+        KtGenRand rand{input ? input->image_seed : seed ^ ((uint64_t)at << 24) ^ ((uint64_t)drawn << 48), &constants,
+                       own};
         rand.next();
         KtDiffRoutine r = base;
         if (search)
@@ -374,16 +432,18 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             for (size_t k = 0; k < r.image.file.size(); k++)
                 if (!file_held[k]) r.image.file[k] = rand.byte();
         }
-        const uint64_t state_seed = rand.next();
+        KtGenRand state = input ? input->state : KtGenRand{rand.next()};
+        state.constants = &constants;
+        state.own = own;
         const KtGenProgram* program = &p;
         const uint16_t cs_rel = e.seg;
-        const std::vector<uint16_t>* dict = &constants;
         const std::vector<GenField>* compared = &fields;
         const std::vector<bool>* code = &held;
         const uint16_t seg = r.seg;
-        KtDiffCase c{"state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
-                     [program, row, state_seed, cs_rel, dict, own, compared, code, seg](CpuState* cpu) {
-                         KtGenRand rs{state_seed, dict, own};
+        KtDiffCase c{input ? "a state of the input (image seed " + std::to_string(input->image_seed) + ")"
+                           : "state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",
+                     [program, row, state, cs_rel, compared, code, seg](CpuState* cpu) {
+                         KtGenRand rs = state;
                          if (program->state)
                              program->state(cpu, rs);
                          else
@@ -403,8 +463,14 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
         // model (an instruction, a service) is no case either; one of the
         // program's own (its end outside a run) is compared like any end.
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
-        if (probe.end.rfind("left the listing's bytes", 0) == 0 ||
-            probe.end.rfind("ran the bytes it stored", 0) == 0 || unmodelled_fatal(probe.end)) {
+        // The ends that make a state no case: the listing's run went where
+        // no translation follows.
+        auto no_case = [](const std::string& end) {
+            for (const char* why : {"left the listing's bytes", "ran the bytes it stored", "an indirect transfer to"})
+                if (end.rfind(why, 0) == 0) return true;
+            return unmodelled_fatal(end);
+        };
+        if (no_case(probe.end)) {
             out.left = probe.end;
             continue;
         }
@@ -413,7 +479,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             // writes over its own return address there is no case either.
             r.far_call = false;
             probe = kt_diff_listing_run(cpu, r, c);
-            if (probe.end.rfind("left the listing's bytes", 0) == 0 || unmodelled_fatal(probe.end)) {
+            if (no_case(probe.end)) {
                 out.left = probe.end;
                 continue;
             }
@@ -431,6 +497,7 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
             r.stop_count = visits;
         }
         kt_diff_restore_machine(cpu);
+        if (input && input->probed) *input->probed = 1;
         KtDiffResult res = kt_diff_case(cpu, r, c);
         if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
             res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
@@ -461,10 +528,35 @@ KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t ind
     return out;
 }
 
+KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& p, size_t index) {
+    return gen_check(cpu, p, index, nullptr);
+}
+
+KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& p, size_t index, uint64_t image_seed,
+                                      const KtGenRand& state, int* probed) {
+    const GenInput input{image_seed, state, false, probed};
+    return gen_check(cpu, p, index, &input);
+}
+
+std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& p, size_t index) {
+    const GenInput input{0, KtGenRand{0}, true, nullptr};
+    return gen_check(cpu, p, index, &input).skipped;
+}
+
+std::string kt_generated_where(const KtGenProgram& p, size_t index) {
+    const ModuleEntry& e = p.module->entries[index];
+    return std::string(p.module->name) + " " + (e.seg ? gen_hex4(e.seg) + ":" : "") + gen_hex4(e.off) + "h";
+}
+
 void kt_generated_run(CpuState* cpu, const KtGenProgram& p, size_t index) {
     KtGenOutcome o = kt_generated_check(cpu, p, index);
+    const ModuleEntry& e = p.module->entries[index];
     const std::string& where = o.where;
-    if (!o.skipped.empty()) GTEST_SKIP() << where << ": " << o.skipped;
+    if (!o.skipped.empty()) {
+        // The game check names it in its report with the reason.
+        kt_check_skip_note(p.module, (uint32_t)e.seg * 16 + e.off, o.skipped);
+        GTEST_SKIP() << where << ": " << o.skipped;
+    }
     for (const std::string& d : o.differences) ADD_FAILURE() << where << ", " << d;
     if (o.cases == 0 && o.differences.empty())
         ADD_FAILURE() << where << ": none of " << o.drawn

@@ -38,7 +38,11 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_program.h"
 
-// The states' random source (splitmix64).
+// The states' random source (splitmix64). Given bytes (`in`, `in_size`:
+// the fuzz target's input), it draws them first as they stand: next() takes
+// 8 (little-endian), word() 2, byte() 1, below(n) as many as n needs, each
+// value as the bytes give it; from the draw that finds too few left on, it
+// draws from the seed. A copy draws again from where the original stood.
 struct KtGenRand {
     uint64_t s;
     // The constants of the entry's instructions (their immediates, from the
@@ -46,12 +50,17 @@ struct KtGenRand {
     // as the edges below, so that its comparisons go both ways.
     const std::vector<uint16_t>* constants = nullptr;
     size_t own = 0;  // the first `own` of them are the routine's own (its callees' follow)
+    const uint8_t* in = nullptr;
+    size_t in_size = 0;
     uint64_t next();
     uint32_t below(uint32_t n);  // 0 .. n-1
     // Values that reach a routine's edges more often than uniform ones: 0,
     // 1, FFh (FFFFh), small numbers, a lone bit, a constant, else anything.
     uint8_t byte();
     uint16_t word();
+    // The next n (1 to 8) given bytes as a little-endian number; false
+    // (and no given byte left) when fewer remain.
+    bool take(int n, uint64_t* v);
 };
 
 // What an entry needs beyond a drawn state, or why it cannot run alone.
@@ -123,13 +132,21 @@ inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<K
     return p;
 }
 
+// The programs registered in this process (KT_GENERATED_DIFF registers
+// its program), in the order of their module names: the fuzz target's
+// list, which links every program's generated test file.
+bool kt_generated_register(const KtGenProgram* program);
+const std::vector<const KtGenProgram*>& kt_generated_programs();
+
 // The indexes of the program's entries (the suite's parameters) and a
 // test's name for one.
 std::vector<size_t> kt_generated_entries(const ModuleDescriptor* module);
 std::string kt_generated_name(const ModuleDescriptor* module, size_t index);
+// "ENEMY2.COM 3813h" ("0051:0010h" for an entry in segment 51h).
+std::string kt_generated_where(const KtGenProgram& program, size_t index);
 // The check of entry `index` of the program: its states run; a failure
 // names the program, the entry, the state and the first difference. A
-// skip names why the entry is not run.
+// skip names why the entry is not run (and notes it for the game check).
 void kt_generated_run(CpuState* cpu, const KtGenProgram& program, size_t index);
 
 // What one entry's check did (for the kit's own tests).
@@ -144,6 +161,18 @@ struct KtGenOutcome {
     std::vector<std::string> differences;  // per failing state: its name and the runner's lines
 };
 KtGenOutcome kt_generated_check(CpuState* cpu, const KtGenProgram& program, size_t index);
+// Why entry `index` is not run ("": it is): its row's reason, or that no
+// listing holds its bytes (after the program's start).
+std::string kt_generated_skipped(CpuState* cpu, const KtGenProgram& program, size_t index);
+// One state of entry `index`: the image's unheld bytes drawn from
+// `image_seed`, the state (the program's state hook, then the row's setup)
+// from `state` (the fuzz target's input). A state whose listing run leaves
+// the listings' bytes is no case (out.cases 0, out.left where). *probed
+// (when given) is set once the listing's run alone has ended and the case
+// begins: an end of the process after that (a fuzz build's rt_end_jump) is
+// the case's.
+KtGenOutcome kt_generated_check_state(CpuState* cpu, const KtGenProgram& program, size_t index, uint64_t image_seed,
+                                      const KtGenRand& state, int* probed = nullptr);
 
 // Where a program's own fixture placed it, for the program's hooks (plain
 // functions): the fixture's SetUp notes its segment and image in
@@ -183,5 +212,6 @@ using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
         const KtGenProgram& kt_generated_program() const override { return program; }                                    \
     };                                                                                                        \
     TEST_P(KtGenerated_##module, Entry) { kt_generated_run(cpu, program, GetParam()); }                       \
+    [[maybe_unused]] static const bool kt_generated_registered_##module = kt_generated_register(&program);   \
     INSTANTIATE_TEST_SUITE_P(Generated, KtGenerated_##module, ::testing::ValuesIn(kt_generated_entries(&module)), \
                              [](const ::testing::TestParamInfo<size_t>& i) { return kt_generated_name(&module, i.param); })

@@ -12,6 +12,7 @@
 #include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_op.h"
+#include "translated/programs/programs.h"
 
 struct OpGeneratedTest : KtOpTest {
     void SetUp() override {

@@ -18,6 +18,11 @@ inline KtHost& kt_stage_generated_host() {
     return host;
 }
 
+// The services called, as the comparison sees them: their count and the
+// last 64 numbers in the host's data, past the answers (many services
+// answer nothing, so a wrong number would go unseen otherwise).
+enum : uint16_t { KT_STAGE_SERVICE_LOG = 0x9500, KT_STAGE_SERVICE_LOG_ROWS = 64 };
+
 inline void kt_stage_generated_start(CpuState* cpu) {
     KtHost& host = kt_stage_generated_host();
     host = KtHost();
@@ -25,6 +30,16 @@ inline void kt_stage_generated_start(CpuState* cpu) {
     host.fatal_beyond_table = true;
     enemy_lib_answers(host);
     enemy_lib_routine_answers(host);
+    for (int n = 0; n < KT_HOST_ENEMY_SERVICES; n++) {
+        KtHostService answer = host.enemy[n];
+        host.enemy[n] = [n, answer](CpuState* c) {
+            if (answer) answer(c);
+            const uint16_t count = kt_host_word(c, KT_STAGE_SERVICE_LOG);
+            kt_host_set_word(c, (uint16_t)(KT_STAGE_SERVICE_LOG + 2 + 2 * (count % KT_STAGE_SERVICE_LOG_ROWS)),
+                             (uint16_t)n);
+            kt_host_set_word(c, KT_STAGE_SERVICE_LOG, (uint16_t)(count + 1));
+        };
+    }
 }
 
 inline void kt_stage_generated_finish(CpuState* cpu) { kt_host_uninstall(cpu); }
@@ -78,6 +93,7 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
         if (kt_host_rec8(c, slot, ENEMY_OBJ_CLASS) == 1 && kt_host_rec8(c, slot, ENEMY_OBJ_TYPE) >= KT_STAGE_OUTCOME_TYPES)
             kt_host_set_rec8(c, slot, ENEMY_OBJ_TYPE, (uint8_t)rand.below(KT_STAGE_OUTCOME_TYPES));
     kt_host_set_camera(c, cam_x, cam_y);
+    kt_host_set_word(c, KT_STAGE_SERVICE_LOG, 0);
     c->ds = host.data;
     c->si = kt_host_record((int)rand.below(KT_HOST_RECORDS));
     c->es = host.load;
