@@ -207,15 +207,6 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
     return ip;
 }
 
-// A CALL or JMP through a register or memory at CS:ip (FF /2 to /5).
-bool indirect_transfer(CpuState* cpu, uint16_t ip) {
-    uint8_t op = rt_read8(cpu, cpu->cs, ip);
-    for (int k = 0; k < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E); k++)
-        op = rt_read8(cpu, cpu->cs, ++ip);
-    const unsigned reg = (rt_read8(cpu, cpu->cs, (uint16_t)(ip + 1)) >> 3) & 7;
-    return op == 0xFF && reg >= 2 && reg <= 5;
-}
-
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
