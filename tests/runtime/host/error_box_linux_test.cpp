@@ -132,7 +132,9 @@ TEST(HostWindow, ErrorBoxOfAnUnknownBootComLiesWithinTheScreen) {
     std::string text = r.err.substr(at + 10, r.err.find('\n', at) - at - 10);
     const std::string tail = "). Supported: the Japanese original and the English translation by Lanternfall (v1.0.3)";
     EXPECT_EQ(text.size() > tail.size() ? text.substr(text.size() - tail.size()) : "", tail) << text;
-    // The box shows the text's lines, which joined are the text again.
+    // The box shows the text's lines, which joined are the text again: a
+    // line broken at a space loses that space, a word longer than a line (a
+    // deep folder's path) is cut at the full width and goes on at the next.
     HostTextLine lines[16];
     int n = host_text_lines(text.c_str(), HOST_ERROR_BOX_COLUMNS, lines, 16);
     EXPECT_GE(n, 2);
@@ -140,7 +142,15 @@ TEST(HostWindow, ErrorBoxOfAnUnknownBootComLiesWithinTheScreen) {
     std::string joined;
     for (int i = 0; i < n; i++) {
         EXPECT_LE(lines[i].columns, HOST_ERROR_BOX_COLUMNS);
-        joined += (i ? " " : "") + text.substr((size_t)lines[i].start, (size_t)lines[i].length);
+        if (i) {
+            size_t end = (size_t)(lines[i - 1].start + lines[i - 1].length);
+            std::string gap = text.substr(end, (size_t)lines[i].start - end);
+            EXPECT_TRUE(gap == " " || (gap.empty() && lines[i - 1].columns == HOST_ERROR_BOX_COLUMNS &&
+                                       text[end - 1] != ' ' && text[end] != ' '))
+                << "line " << i << " after \"" << gap << "\"";
+            joined += gap.empty() ? "" : " ";
+        }
+        joined += text.substr((size_t)lines[i].start, (size_t)lines[i].length);
     }
     EXPECT_EQ(joined, text);
 }
