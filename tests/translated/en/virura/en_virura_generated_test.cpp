@@ -7,7 +7,8 @@ namespace en_virura_generated_test {
 
 // The stretches that run on over their calls, as the driver's differential
 // cases allow them: the page copies' services (14), the put service (8),
-// the put dispatcher's generic path (10) and plane pass (1).
+// the put dispatcher (on into the generic path for a width over 40) and its
+// generic path (10) and plane pass (1).
 const uint64_t PAGES_AHEAD = 14, PUT_AHEAD = 8;
 
 std::vector<KtGenRow> rows() {
@@ -28,6 +29,7 @@ std::vector<KtGenRow> rows() {
     exit.push_back(0x2020);
     exit.push_back(0x3030);
     r.push_back(kt_gen_row(0x10B8).far_call().with_pushed(exit));
+    r.push_back(kt_gen_row(0x163B).with_ahead(10));
     r.push_back(kt_gen_row(0x1660).with_ahead(10));
     r.push_back(kt_gen_row(0x1680).with_ahead(1));
     // The conversion's second half is not held (its room is two bytes

@@ -15,7 +15,9 @@ const uint64_t AHEAD = 24;
 std::vector<KtGenRow> rows() {
     const uint16_t map = KT_GRP_GENERATED_SOURCE;
     std::vector<KtGenRow> r;
-    for (uint16_t off : {0x01E5, 0x0262, 0x0280, 0x02D0, 0x050E, 0x0570}) r.push_back(kt_gen_row(off).with_ahead(AHEAD));
+    // The bottom partial band (023Ah) runs the top band's cell loop.
+    for (uint16_t off : {0x01E5, 0x023A, 0x0262, 0x0280, 0x02D0, 0x050E, 0x0570})
+        r.push_back(kt_gen_row(off).with_ahead(AHEAD));
     // Inside the cell of a partial band: DS and the map SI pushed, then the
     // source at 033Fh.
     for (uint16_t off : {0x0320, 0x033C, 0x0372}) r.push_back(kt_gen_row(off).with_pushed({map, MAP_SI}));
@@ -29,6 +31,10 @@ std::vector<KtGenRow> rows() {
     r.push_back(kt_gen_row(0x0DE9).with_pushed({16000 + 64 * 7 + 44}));
     for (uint16_t off : {0x0EFF, 0x0F03, 0x0F0C, 0x0F0F, 0x0F30, 0x0F33, 0x0F3C, 0x0F3F})
         r.push_back(kt_gen_row(off).with_pushed({0x0321}));
+    // The put dispatcher runs ahead over its call of the tile colour and,
+    // for a width over 40, on into the generic path, as its differential
+    // cases allow it.
+    r.push_back(kt_gen_row(0x15EE).with_ahead(10));
     // The put dispatcher's generic path runs ahead over its calls; its
     // width and rows at least one (none is 65536 passes, past the budget,
     // where runs ahead of each other stop apart).

@@ -89,8 +89,9 @@ std::vector<KtGenRow> rows() {
     r.push_back(kt_gen_row(0x4B69).with_ahead(3));
     r.push_back(kt_gen_row(0x4AFA).with_ahead(3));
     r.push_back(kt_gen_row(0x4A25).with_ahead(47));
-    // The put dispatcher's generic path and plane pass run on over their
-    // calls.
+    // The put dispatcher (on into the generic path for a width over 40), its
+    // generic path and plane pass run on over their calls.
+    r.push_back(kt_gen_row(0x163B).with_ahead(10));
     r.push_back(kt_gen_row(0x1660).with_ahead(10));
     r.push_back(kt_gen_row(0x1680).with_ahead(1));
     return r;
