@@ -8,14 +8,18 @@
 // runs. A state draws the registers, the player's and the stage's
 // variables, the object records (their far pointers the fake stage
 // overlay's entries) and a map of a drawn size; DS = ES the data segment,
-// SS:SP the program's stack.
+// SS:SP the program's stack. A case whose listing is caught in the object
+// terrain loop, which the translation ends, is judged by
+// jo_terrain_judge.h.
 #pragma once
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/kt_generated.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
+#include "tests/translated/jo_terrain_judge.h"
 #include "translated/ja/jo/jo_objects.h"
 
 struct JoGeneratedTest : JoFlowTest {
@@ -241,8 +245,18 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     return rows;
 }
 
-// The main program's generated check with its table of rows.
+// The main program's generated check with its table of rows. Every entry's
+// cases are judged by kt_jo_terrain_judge (the runner's verdict but where the
+// listing is caught in the object terrain loop, which any entry that runs the
+// object pass may reach from a drawn state): a row of its own where the table
+// has none.
 inline KtGenProgram kt_jo_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
+    for (const ModuleEntry* e = module->entries; e && e->func; e++) {
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [e](const KtGenRow& r) { return r.seg == e->seg && r.off == e->off; });
+        if (row == rows.end()) row = rows.insert(rows.end(), kt_gen_row(e->off, e->seg));
+        if (!row->judge) row->judge = kt_jo_terrain_judge;
+    }
     KtGenProgram p;
     p.module = module;
     p.rows = std::move(rows);
