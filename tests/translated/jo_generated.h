@@ -8,14 +8,18 @@
 // runs. A state draws the registers, the player's and the stage's
 // variables, the object records (their far pointers the fake stage
 // overlay's entries) and a map of a drawn size; DS = ES the data segment,
-// SS:SP the program's stack.
+// SS:SP the program's stack. A case whose listing is caught in the object
+// terrain loop, which the translation ends, is judged by
+// jo_terrain_judge.h.
 #pragma once
 #include <string.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "tests/support/kt_generated.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
+#include "tests/translated/jo_terrain_judge.h"
 #include "translated/ja/jo/jo_objects.h"
 
 struct JoGeneratedTest : JoFlowTest {
@@ -164,6 +168,10 @@ inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
     c->bx = 0;
     c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
 }
+// A host service's number, of the enemy or the story table; the service
+// runs from the state as drawn.
+inline void kt_jo_gen_enemy_service(CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_ENEMY_SERVICES); }
+inline void kt_jo_gen_story_service(CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_STORY_SERVICES); }
 // A caller's PUSHA (SP as 03F0h), DS and ES.
 inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
@@ -179,6 +187,11 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     std::vector<KtGenRow> rows = {
         // The graphics-driver gate: a service of the driver's table.
         kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
+        // The host-service dispatchers: far-called with a number of their
+        // table in AX (a number past it reads a word of code or data, no
+        // service's offset).
+        kt_gen_row(0x45B0).far_call().with_setup(kt_jo_gen_enemy_service),
+        kt_gen_row(0x63FC).far_call().with_setup(kt_jo_gen_story_service),
         // The vertical-sync handler: an interrupt's.
         kt_gen_row(0x164F).interrupt(),
         // The MAG decoder's calls: the decoder in the driver area, where the
@@ -232,8 +245,18 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     return rows;
 }
 
-// The main program's generated check with its table of rows.
+// The main program's generated check with its table of rows. Every entry's
+// cases are judged by kt_jo_terrain_judge (the runner's verdict but where the
+// listing is caught in the object terrain loop, which any entry that runs the
+// object pass may reach from a drawn state): a row of its own where the table
+// has none.
 inline KtGenProgram kt_jo_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
+    for (const ModuleEntry* e = module->entries; e && e->func; e++) {
+        auto row = std::find_if(rows.begin(), rows.end(),
+                                [e](const KtGenRow& r) { return r.seg == e->seg && r.off == e->off; });
+        if (row == rows.end()) row = rows.insert(rows.end(), kt_gen_row(e->off, e->seg));
+        if (!row->judge) row->judge = kt_jo_terrain_judge;
+    }
     KtGenProgram p;
     p.module = module;
     p.rows = std::move(rows);

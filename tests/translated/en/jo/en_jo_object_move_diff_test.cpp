@@ -3,11 +3,14 @@
 // terrain test with its point test, solid objects and the player's body,
 // the riders, the conveyor push and the point test as a host service; and
 // the terrain loop's end when an object is caught between a ceiling and a
-// floor, against the rule written here.
+// floor, against the rule written here, with the generated check's verdict
+// of a case caught there.
 #include <gtest/gtest.h>
 
+#include "tests/support/kt_check.h"
 #include "tests/translated/en/jo/en_jo_objects_fixture.h"
 #include "tests/translated/en/jo/en_jo_objects_listing.h"
+#include "tests/translated/jo_terrain_judge.h"
 
 namespace en_jo_object_move_diff_test {
 
@@ -183,6 +186,76 @@ TEST_F(EnJoMoveDiff, TerrainLoopCaughtBetweenCeilingAndFloorEnds) {
     EXPECT_EQ(d.listing.end, "return");
     EXPECT_EQ((int16_t)f16(0, JO_OBJ_MOVE_DY), -3);
     EXPECT_EQ(f8(0, JO_OBJ_BLOCKED), 0);
+}
+
+// The generated check's verdict of a case caught in that loop: the
+// listing's run, stopped by its budget, steps up and down for ever where the
+// translation has ended the loop at its first turn. The case agrees as run;
+// each change of it below is a fault the verdict must leave to the runner's
+// lines: an end of the listing's run of its own, a count off at the turn, a
+// loop ended a turn late or a step early, a polling point of something else
+// in the listing's run after the turn, too few steps after it.
+TEST_F(EnJoMoveDiff, GeneratedVerdictOfACaseCaughtInTheTerrainLoop) {
+    KtDiffRoutine s = at(0x47BD, jo_47bd);
+    s.stop_after = 20000;
+    const KtDiffResult run = kt_diff_case(cpu, s, {"caught", [&](CpuState* c) {
+                                                       empty_world();
+                                                       mover(0, 20, 100, 0, -3);
+                                                       s16(0, JO_OBJ_HEIGHT, 40);
+                                                       body(1, 20, 57, 8, 10);
+                                                       body(2, 20, 120, 8, 22);
+                                                       at_home(c);
+                                                       c->si = rec(0);
+                                                   }});
+    // The game check takes this verdict for the case, as the generated
+    // check's judged cases.
+    if (kt_check_diff_active()) kt_check_diff_judged(kt_jo_terrain_judge(run));
+    ASSERT_EQ(run.listing.end, "stop");
+    ASSERT_EQ(run.translation.end, "return");
+    ASSERT_NE(run.difference, "");
+    // The translation's run polled the loop's first pass down, its step up
+    // (the turn) and no more.
+    const std::vector<KtPoll>&lp = run.listing.polls, &tp = run.translation.polls;
+    ASSERT_FALSE(tp.empty());
+    ASSERT_EQ(tp.back().key & 0xFFFF, KT_JO_TERRAIN_UP);
+    const size_t turn = tp.size() - 1;
+    ASSERT_GT(lp.size(), turn + 40);
+    for (size_t k = 0; k <= turn; k++) ASSERT_EQ(lp[k].key, tp[k].key) << k;
+
+    struct Case {
+        const char* name;
+        void (*change)(KtDiffResult* r, size_t turn);
+        bool agrees;
+    };
+    const Case cases[] = {
+        {"as run", [](KtDiffResult*, size_t) {}, true},
+        {"the listing's run returned", [](KtDiffResult* r, size_t) { r->listing.end = "return"; }, false},
+        {"a count off at the turn", [](KtDiffResult* r, size_t t) { r->translation.polls[t].cycles++; }, false},
+        {"ended a turn late",
+         [](KtDiffResult* r, size_t t) {
+             // The translation's polls go on with the listing's to its next step.
+             size_t k = t + 1;
+             while ((r->listing.polls[k].key & 0xFFFF) == KT_JO_TERRAIN_BODIES) k++;
+             r->translation.polls.assign(r->listing.polls.begin(), r->listing.polls.begin() + (long)k + 1);
+         },
+         false},
+        {"ended a step early", [](KtDiffResult* r, size_t t) { r->translation.polls.resize(t); }, false},
+        {"another polling point after the turn",
+         [](KtDiffResult* r, size_t t) { r->listing.polls[t + 20].key = (r->listing.polls[t + 20].key & 0xFFFF0000u) | 0x4749; },
+         false},
+        {"one step after the turn",
+         [](KtDiffResult* r, size_t t) {
+             size_t k = t + 1;
+             while ((r->listing.polls[k].key & 0xFFFF) == KT_JO_TERRAIN_BODIES) k++;
+             r->listing.polls.resize(k + 1);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        KtDiffResult r = run;
+        c.change(&r, turn);
+        EXPECT_EQ(kt_jo_terrain_judge(r), c.agrees ? "" : r.difference) << c.name;
+    }
 }
 
 // The point test: each quarter of a cell by its bit (8 upper left, 4 upper
