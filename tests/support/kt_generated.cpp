@@ -74,6 +74,18 @@ uint16_t KtGenRand::word() {
     return gen_value(*this, next(), true);
 }
 
+void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, KtGenRand& rand, size_t first) {
+    for (size_t k = first; k < file.size(); k++)
+        if (!held[k]) file[k] = rand.byte();
+}
+
+void kt_gen_copy_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, const std::vector<uint8_t>& from,
+                        size_t end) {
+    const size_t n = std::min(std::min(file.size(), from.size()), end);
+    for (size_t k = 0; k < n; k++)
+        if (!held[k]) file[k] = from[k];
+}
+
 namespace {
 
 std::string gen_hex4(unsigned v) {

@@ -123,6 +123,13 @@ struct KtGenProgram {
     // Drawn registers (AX-BP, flags) unless set.
     void (*state)(CpuState* cpu, KtGenRand& rand) = nullptr;
 };
+// For a program's data hook: the bytes of `file` that no listing holds
+// (held[k] false), from byte `first` on, each drawn from rand in the bytes'
+// order; or each copied from the same byte of `from`, below `end` and where
+// `from` has it. (The kit's loops: the hooks' own code is unoptimised.)
+void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, KtGenRand& rand, size_t first = 0);
+void kt_gen_copy_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, const std::vector<uint8_t>& from,
+                        size_t end = SIZE_MAX);
 // The check of a program that needs no hooks: its rows, every other entry
 // the default row.
 inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<KtGenRow> rows = {}) {

@@ -30,8 +30,7 @@ void kt_grp_generated_data(KtImage* image, const std::vector<bool>& held, KtGenR
         else
             return kt_grp_image(*B);
     }();
-    for (size_t k = 0; k < image->file.size() && k < from.file.size(); k++)
-        if (!held[k]) image->file[k] = from.file[k];
+    kt_gen_copy_unheld(image->file, held, from.file);
 }
 
 template <const KtGrpBuild* B>

@@ -61,8 +61,7 @@ inline void kt_jo_gen_place(CpuState*, KtDiffRoutine* r) {
 
 inline void kt_jo_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
     const KtImage& own = kt_gen_world<JoGeneratedTest>().image;
-    for (size_t k = 0; k < image->file.size(); k++)
-        if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
+    kt_gen_copy_unheld(image->file, held, own.file);
 }
 
 inline void kt_jo_gen_bytes(CpuState* c, uint16_t seg, uint16_t from, uint16_t to, KtGenRand& rand) {

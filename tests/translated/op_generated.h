@@ -43,8 +43,7 @@ inline void kt_op_gen_place(CpuState*, KtDiffRoutine* r) {
 
 inline void kt_op_gen_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
     const KtImage& own = kt_gen_world<OpGeneratedTest>().image;
-    for (size_t k = 0; k < image->file.size(); k++)
-        if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
+    kt_gen_copy_unheld(image->file, held, own.file);
 }
 
 inline void kt_op_gen_state(CpuState* c, KtGenRand& rand) {

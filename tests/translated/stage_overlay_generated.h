@@ -59,8 +59,7 @@ inline const uint16_t kt_stage_outcome_actions[] = {0x0ADC, 0x0AF6, 0x0B10, 0x0B
 enum : uint16_t { KT_STAGE_OUTCOME_TABLE = 0x0AA2, KT_STAGE_OUTCOME_TYPES = 29 };
 
 inline void kt_stage_generated_data(KtImage* image, const std::vector<bool>& held, KtGenRand& rand) {
-    for (size_t k = 0; k < image->file.size(); k++)
-        if (!held[k]) image->file[k] = rand.byte();
+    kt_gen_draw_unheld(image->file, held, rand);
     const size_t actions = sizeof kt_stage_outcome_actions / sizeof kt_stage_outcome_actions[0];
     for (uint16_t t = 0; t < KT_STAGE_OUTCOME_TYPES; t++) {
         uint16_t a = kt_stage_outcome_actions[rand.below((uint32_t)actions)];

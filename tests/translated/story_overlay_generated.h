@@ -139,8 +139,7 @@ inline void kt_story_generated_data(KtImage* image, const std::vector<bool>& hel
     KtStoryGenerated& g = kt_story_generated_host();
     KtBytes& f = image->file;
     g.held = held;
-    for (size_t k = 0; k < f.size(); k++)
-        if (!held[k]) f[k] = rand.byte();
+    kt_gen_draw_unheld(f, held, rand);
     const uint16_t lists = kt_story_gen_lists(*g.values), room = lists * 20;
     size_t at = 0x3000, run = 0;
     for (; at < f.size() && run < room; at++) run = held[at] ? 0 : run + 1;

@@ -101,8 +101,9 @@ inline void kt_vorada_generated_data(KtImage* image, const std::vector<bool>& he
     KtVoradaGenerated& g = kt_vorada_generated_host();
     const KtImage head = kt_vorada_image();
     KtBytes& f = image->file;
-    for (size_t k = 0; k < f.size(); k++)
-        if (!held[k]) f[k] = k < 32 ? head.file[k] : rand.byte();
+    // The header's bytes from the image, the rest drawn.
+    kt_gen_copy_unheld(f, held, head.file, 32);
+    kt_gen_draw_unheld(f, held, rand, 32);
     if (!g.twinned) kt_program_twin(g.module, *image);
     g.twinned = true;
 }

@@ -39,8 +39,7 @@ void boot_place(CpuState*, KtDiffRoutine* r) { r->seg = boot_block; }
 // The bytes no listing holds: the fixture's image.
 void boot_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
     const KtImage own = boot_image();
-    for (size_t k = 0; k < image->file.size(); k++)
-        if (!held[k] && k < own.file.size()) image->file[k] = own.file[k];
+    kt_gen_copy_unheld(image->file, held, own.file);
 }
 
 // The launcher's own block is its PSP (the EXECs and the resize name it);
