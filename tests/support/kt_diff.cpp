@@ -248,15 +248,17 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             }
             // An instruction whose bytes the run has stored into: code that
             // no translation follows.
+            static_assert(0xFFFF0 + 0xFFFF < RT_MEM_SIZE, "a segment base and an offset stay in memory");
+            const uint32_t base = (uint32_t)cpu->cs * 16;
             uint8_t code[16];
-            uint32_t lin[16];
-            for (int i = 0; i < 16; i++) {
-                lin[i] = ((uint32_t)cpu->cs * 16 + (uint16_t)(ip + i)) % RT_MEM_SIZE;
-                code[i] = cpu->mem[lin[i]];
+            if (ip <= 0xFFF0) {
+                memcpy(code, cpu->mem + base + ip, sizeof code);
+            } else {
+                for (int i = 0; i < 16; i++) code[i] = cpu->mem[base + (uint16_t)(ip + i)];
             }
             const unsigned len = rt_insn_length(code, 16, nullptr);
             for (unsigned i = 0; i < len; i++) {
-                if (code[i] == original[lin[i]]) continue;
+                if (code[i] == original[base + (uint16_t)(ip + i)]) continue;
                 snprintf(left_text, sizeof left_text, "ran the bytes it stored at %04X:%04Xh", cpu->cs, ip);
                 return left_text;
             }
