@@ -177,6 +177,26 @@ inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
 }
 
+// The continue-file reader: the name of the fixture's plain file at the
+// record's name, the reference the record of a drawn stage (0-9) as the
+// file's first 16 bytes give it (byte 0 and the even bytes carry the stage
+// added, the odd ones subtracted); one state in four with one byte off by
+// one, which fails the compare at that byte.
+inline void kt_jo_gen_continue(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_CONTINUE_NAME), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(JO_CONTINUE_NAME + 1)), "KTGENF");
+    const KtBytes file = kt_pattern(16, 61);
+    const uint8_t stage = (uint8_t)rand.below(10);
+    for (int i = 0; i < 16; i++)
+        kt_poke8(*c, kt_lin(d, (uint16_t)(JO_CONTINUE_REFERENCE + i)),
+                 (uint8_t)(i % 2 == 0 ? file[i] - stage : file[i] + stage));
+    if (rand.below(4) == 0) {
+        const uint16_t at = (uint16_t)(JO_CONTINUE_REFERENCE + 1 + rand.below(15));
+        kt_poke8(*c, kt_lin(d, at), (uint8_t)(kt_peek8(*c, kt_lin(d, at)) + 1));
+    }
+}
+
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -233,6 +253,9 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             c->bx = (uint16_t)(c->cx + kt_jo_gen_near(rand));
             c->di = (uint16_t)(c->dx + kt_jo_gen_near(rand));
         }),
+        // The continue-file reader with a record to read (its file read
+        // past the default budget).
+        kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
         // The direction finder: a displacement its division takes.
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
