@@ -196,6 +196,34 @@ inline void kt_jo_gen_continue(CpuState* c, KtGenRand& rand) {
         kt_poke8(*c, kt_lin(d, at), (uint8_t)(kt_peek8(*c, kt_lin(d, at)) + 1));
     }
 }
+// The player's collision step walking into a step one quarter high beside
+// the feet: a map free but for that quarter, which the side column meets at
+// its foot line only (the five probes above it free). Standing still in the
+// air (speed 8000h, no move down), a move (and a push's, which a push under
+// way takes) of 2-12 bytes left or 7-12 right (clear of the feet's own
+// quarters), the point inside the map.
+inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t w = kt_peek16(*c, kt_lin(d, JO_MAP_WIDTH)), cells = kt_peek16(*c, kt_lin(d, JO_MAP_CELLS));
+    const uint16_t h = (uint16_t)(cells / w);
+    const uint32_t attrs = kt_lin((uint16_t)(L + JO_SEG_MAP), (uint16_t)(4 + cells));
+    for (uint32_t k = 0; k < cells; k++) c->mem[attrs + k] &= 0xF0;
+    const int move = rand.below(2) ? -(int)(2 + rand.below(11)) : (int)(7 + rand.below(6));
+    const uint16_t cam_x = (uint16_t)(4 * rand.below(w - 12u)), cam_y = (uint16_t)(16 * rand.below(h - 4u));
+    const uint16_t view_x = (uint16_t)(12 + rand.below(20)), view_y = (uint16_t)rand.below(16);
+    kt_poke16(*c, kt_lin(d, JO_CAMERA), cam_x);
+    kt_poke16(*c, kt_lin(d, JO_CAMERA + 2), cam_y);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_X), view_x);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_Y), view_y);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), (uint16_t)move);
+    kt_poke16(*c, kt_lin(d, JO_PUSH_MOVE_X), (uint16_t)move);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_Y), 0);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_SPEED_Y), 0x8000);
+    kt_poke8(*c, kt_lin(d, JO_PLAYER_HOOKED), 0);
+    const uint16_t x = (uint16_t)(cam_x + view_x + 1 + move), y = (uint16_t)(cam_y + view_y + 7 + 40);
+    const uint8_t bit = (uint8_t)(8 >> ((x & 2) ? 1 : 0) >> ((y & 8) ? 2 : 0));
+    c->mem[attrs + (uint32_t)(y >> 4) * w + (x >> 2)] |= bit;
+}
 
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
@@ -256,6 +284,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The continue-file reader with a record to read (its file read
         // past the default budget).
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
+        // The player's collision step against a one-quarter step at a side.
+        kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
         // The direction finder: a displacement its division takes.
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
