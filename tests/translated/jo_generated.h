@@ -224,6 +224,19 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
     const uint8_t bit = (uint8_t)(8 >> ((x & 2) ? 1 : 0) >> ((y & 8) ? 2 : 0));
     c->mem[attrs + (uint32_t)(y >> 4) * w + (x >> 2)] |= bit;
 }
+// The stage-clear tally with little to count: a gauge of no step or (one
+// state in three) up to two, one state in three a point of energy or health
+// one short, and no sound (the song's and the effect's ends at once), so
+// that the tally reaches its wait of 20 vertical syncs; one state in four
+// as drawn.
+inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4) == 0) return;
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke16(*c, kt_lin(d, JO_GAUGE), (uint16_t)rand.below(rand.below(3) ? 0x70 : 0xF0));
+    kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
+    kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+}
 
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
@@ -293,8 +306,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
     for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
-                         0x0418, 0x0640, 0x06A0, 0x4446, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
+                         0x0418, 0x0640, 0x06A0, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage-clear tally, most states with little to count.
+    rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
     return rows;
 }
 
