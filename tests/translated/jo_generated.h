@@ -176,6 +176,88 @@ inline std::vector<uint16_t> kt_jo_gen_pusha_ds_es() {
     return {0x0101, 0x0202, 0x0303, 0x0404, 0x03F0, 0x0606, 0x0707, 0x0808, 0x0909, 0x0A0A};
 }
 
+// The continue-file reader: the name of the fixture's plain file at the
+// record's name, the reference the record of a drawn stage (0-9) as the
+// file's first 16 bytes give it (byte 0 and the even bytes carry the stage
+// added, the odd ones subtracted); one state in four with one byte off by
+// one, which fails the compare at that byte.
+inline void kt_jo_gen_continue(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_CONTINUE_NAME), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(JO_CONTINUE_NAME + 1)), "KTGENF");
+    const KtBytes file = kt_pattern(16, 61);
+    const uint8_t stage = (uint8_t)rand.below(10);
+    for (int i = 0; i < 16; i++)
+        kt_poke8(*c, kt_lin(d, (uint16_t)(JO_CONTINUE_REFERENCE + i)),
+                 (uint8_t)(i % 2 == 0 ? file[i] - stage : file[i] + stage));
+    if (rand.below(4) == 0) {
+        const uint16_t at = (uint16_t)(JO_CONTINUE_REFERENCE + 1 + rand.below(15));
+        kt_poke8(*c, kt_lin(d, at), (uint8_t)(kt_peek8(*c, kt_lin(d, at)) + 1));
+    }
+}
+// The player's collision step walking into a step one quarter high beside
+// the feet: a map free but for that quarter, which the side column meets at
+// its foot line only (the five probes above it free). Standing still in the
+// air (speed 8000h, no move down), a move (and a push's, which a push under
+// way takes) of 2-12 bytes left or 7-12 right (clear of the feet's own
+// quarters), the point inside the map.
+inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t w = kt_peek16(*c, kt_lin(d, JO_MAP_WIDTH)), cells = kt_peek16(*c, kt_lin(d, JO_MAP_CELLS));
+    const uint16_t h = (uint16_t)(cells / w);
+    const uint32_t attrs = kt_lin((uint16_t)(L + JO_SEG_MAP), (uint16_t)(4 + cells));
+    for (uint32_t k = 0; k < cells; k++) c->mem[attrs + k] &= 0xF0;
+    const int move = rand.below(2) ? -(int)(2 + rand.below(11)) : (int)(7 + rand.below(6));
+    const uint16_t cam_x = (uint16_t)(4 * rand.below(w - 12u)), cam_y = (uint16_t)(16 * rand.below(h - 4u));
+    const uint16_t view_x = (uint16_t)(12 + rand.below(20)), view_y = (uint16_t)rand.below(16);
+    kt_poke16(*c, kt_lin(d, JO_CAMERA), cam_x);
+    kt_poke16(*c, kt_lin(d, JO_CAMERA + 2), cam_y);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_X), view_x);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_Y), view_y);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), (uint16_t)move);
+    kt_poke16(*c, kt_lin(d, JO_PUSH_MOVE_X), (uint16_t)move);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_Y), 0);
+    kt_poke16(*c, kt_lin(d, JO_PLAYER_SPEED_Y), 0x8000);
+    kt_poke8(*c, kt_lin(d, JO_PLAYER_HOOKED), 0);
+    const uint16_t x = (uint16_t)(cam_x + view_x + 1 + move), y = (uint16_t)(cam_y + view_y + 7 + 40);
+    const uint8_t bit = (uint8_t)(8 >> ((x & 2) ? 1 : 0) >> ((y & 8) ? 2 : 0));
+    c->mem[attrs + (uint32_t)(y >> 4) * w + (x >> 2)] |= bit;
+}
+// The stage-clear tally with little to count: a gauge of no step or (one
+// state in three) up to two, one state in three a point of energy or health
+// one short, and no sound (the song's and the effect's ends at once), so
+// that the tally reaches its wait of 20 vertical syncs; one state in four
+// as drawn.
+inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4) == 0) return;
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke16(*c, kt_lin(d, JO_GAUGE), (uint16_t)rand.below(rand.below(3) ? 0x70 : 0xF0));
+    kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
+    kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+}
+// The circling shot on the first frame of an attack: a shot record in state
+// 0, and one to three objects that may be shot, at places around the edges
+// of the camera window (inside, just outside), so that the search compares
+// their places.
+inline void kt_jo_gen_homing_target(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    c->si = (uint16_t)(JO_SHOT_TABLE + 0x20 * (1 + rand.below(8)));
+    kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 9)), 0);
+    kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), 1);
+    const uint16_t cam_x = kt_peek16(*c, kt_lin(d, JO_CAMERA)), cam_y = kt_peek16(*c, kt_lin(d, JO_CAMERA + 2));
+    for (unsigned n = 1 + rand.below(3); n; n--) {
+        const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_ACTIVE)), 1);
+        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_HIT_POINTS)), (uint8_t)rand.below(0xFF));
+        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_CLASS)), (uint8_t)(4 << rand.below(5) | rand.below(4)));
+        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_SHOT_TARGET)), 1);
+        const int dy[] = {-1, 0, 1, 0x64, 0xC7, 0xC8, 0xC9}, dx[] = {-1, 0, 1, 0x28, 0x4F, 0x50, 0x51};
+        kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_Y)), (uint16_t)(cam_y + dy[rand.below(7)]));
+        kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_X)), (uint16_t)(cam_x + dx[rand.below(7)]));
+    }
+}
+
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -232,6 +314,13 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             c->bx = (uint16_t)(c->cx + kt_jo_gen_near(rand));
             c->di = (uint16_t)(c->dx + kt_jo_gen_near(rand));
         }),
+        // The continue-file reader with a record to read (its file read
+        // past the default budget).
+        kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
+        // The player's collision step against a one-quarter step at a side.
+        kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
+        // The circling shot's choice of a target.
+        kt_gen_row(0x3F85).with_setup(kt_jo_gen_homing_target),
         // The direction finder: a displacement its division takes.
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
@@ -239,8 +328,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
     for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
-                         0x0418, 0x0640, 0x06A0, 0x4446, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
+                         0x0418, 0x0640, 0x06A0, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage-clear tally, most states with little to count.
+    rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
     return rows;
 }
 
