@@ -357,6 +357,72 @@ TEST_F(KitTest, AWaitForTheVerticalSyncEndsAtTheSameInstructionInBothRuns) {
 }
 
 // ---------------------------------------------------------------------------
+// A wait on the display status, the read first in its block.
+
+const std::string BLANK_SOURCE = kt_listing_head(0x100) + R"(
+blank:                       ; while the horizontal blanking bit is set
+    in al, 0A0h
+    test al, 40h
+offset_is 0104h
+    jnz blank
+    ret
+offset_is 0107h
+)";
+bool blank_split_count;  // the fault: the block counted in two, around the read
+
+void blank_0100(CpuState* cpu) {
+    do {
+        // IN AL,A0h; TEST AL,40h; JNZ 0100h
+        cpu->cycles += blank_split_count ? 1 : 3;
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        if (blank_split_count) cpu->cycles += 2;
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x40));
+        rt_poll(cpu, 0x0104);
+    } while (!(cpu->flags & RT_ZF));
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry BLANK_ENTRIES[] = {{0, 0x0100, blank_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor BLANK_MODULE = {"BLANK.COM", 0x100, 0, 0xFFFFFFFFu, BLANK_ENTRIES};
+
+// The wait started at each of 24 instruction counts before the end of a
+// line's blanking (the read comes about a dozen after the start, with the
+// port's own charge of time): the starts at which the runs differ.
+std::vector<int> blank_starts_that_differ(CpuState* cpu, const KtDiffRoutine& s) {
+    std::vector<int> differ;
+    for (int d = 0; d < 24; d++) {
+        KtDiffResult r = kt_diff_case(cpu, s, {"start", [d](CpuState* c) {
+                                                   c->cycles += 1000;  // no read just before: none leapt
+                                                   pc98_clock.port_cycle_millionths = 0;  // one charge at every start
+                                                   pc98_update_now(c);
+                                                   const int64_t period = pc98_clock.frame_period_ns;
+                                                   const int64_t t = (pc98_clock.now_ns / period + 2) * period +
+                                                                     (int64_t)(100.25 / 440 * (double)period) -
+                                                                     (int64_t)((d + 0.5) * pc98_clock.ns_per_cycle);
+                                                   pc98_clock.time_offset_ns += t - pc98_time_of_cycles(c->cycles);
+                                                   pc98_update_now(c);
+                                               }});
+        if (!r.difference.empty()) differ.push_back(d);
+    }
+    return differ;
+}
+
+TEST_F(KitTest, APortReadSeesItsWholeBlockCountedInBothRuns) {
+    KtDiffRoutine s = routine_at_0100(BLANK_SOURCE, blank_0100, &BLANK_MODULE);
+    EXPECT_EQ(blank_starts_that_differ(cpu, s), std::vector<int>{});
+    // Counted in two, the read sees one instruction where the listing's
+    // sees three: the blanking ends between them at two starts in a row,
+    // one for each instruction left out.
+    blank_split_count = true;
+    const std::vector<int> differ = blank_starts_that_differ(cpu, s);
+    blank_split_count = false;
+    ASSERT_EQ(differ.size(), 2u);
+    EXPECT_EQ(differ[1], differ[0] + 1);
+}
+
+// ---------------------------------------------------------------------------
 // Polling recorder.
 
 TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {

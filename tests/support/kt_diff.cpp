@@ -183,6 +183,52 @@ bool indirect_transfer(CpuState* cpu, uint16_t ip) {
     return op == 0xFF && reg >= 2 && reg <= 5;
 }
 
+// The opcode at CS:ip past its prefixes, with the offset it lies at.
+uint8_t opcode_at(CpuState* cpu, uint16_t* ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, *ip);
+    for (int i = 0; i < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 ||
+                              op == 0xF3); i++)
+        op = rt_read8(cpu, cpu->cs, ++*ip);
+    return op;
+}
+
+// IN or OUT of a byte or word (not the string forms).
+bool port_access(CpuState* cpu, uint16_t ip) {
+    const uint8_t op = opcode_at(cpu, &ip);
+    return (op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF);
+}
+
+// The instructions after the one at CS:ip up to the end of its block as the
+// bytes give it: up to and including the next jump, call, return, INT or
+// HLT, or up to the target of that jump where it lies after CS:ip (a loop
+// head further on begins a block of its own).
+uint64_t block_rest(CpuState* cpu, uint16_t ip) {
+    uint16_t at[33];
+    int n = 0;
+    for (;;) {
+        uint8_t code[16];
+        for (int i = 0; i < 16; i++) code[i] = rt_read8(cpu, cpu->cs, (uint16_t)(ip + i));
+        const unsigned len = rt_insn_length(code, 16, nullptr);
+        if (len == 0 || n == 32) return (uint64_t)n;
+        ip = (uint16_t)(ip + len);
+        at[n++] = ip;
+        uint16_t p = ip;
+        const uint8_t op = opcode_at(cpu, &p);
+        const uint8_t reg = (uint8_t)((rt_read8(cpu, cpu->cs, (uint16_t)(p + 1)) >> 3) & 7);
+        int32_t target = -1;  // a direct jump's target
+        if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
+            target = (uint16_t)(p + 2 + (int8_t)rt_read8(cpu, cpu->cs, (uint16_t)(p + 1)));
+        else if (op == 0xE9)
+            target = (uint16_t)(p + 3 + rt_read16(cpu, cpu->cs, (uint16_t)(p + 1)));
+        const bool closes = target >= 0 || op == 0xE8 || op == 0xEA || op == 0x9A || (op >= 0xC2 && op <= 0xC3) ||
+                            (op >= 0xCA && op <= 0xCF) || op == 0xF4 || (op == 0xFF && reg >= 2 && reg <= 5);
+        if (!closes) continue;
+        for (int k = 0; k < n; k++)
+            if (at[k] == target) return (uint64_t)k;
+        return (uint64_t)n;
+    }
+}
+
 // Whether CS:ip is an entry of the routine's program (or a native callee),
 // or lies in a native segment or outside the program's bytes.
 bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
@@ -264,6 +310,9 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
         // translation's transfers through a computed address find only those.
         const bool indirect = routine.held && indirect_transfer(cpu, ip);
+        // A port access sees its whole block counted in translated code, at
+        // the block's top: the listing's sees the rest of its block too.
+        const uint64_t ahead = port_access(cpu, ip) ? block_rest(cpu, ip) : 0;
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
@@ -275,7 +324,9 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             ip = step(cpu, ip);
             kt_polls_pause(false);
         } else {
+            cpu->cycles += ahead;
             ip = step(cpu, ip);
+            cpu->cycles -= ahead;
         }
         if (indirect && !is_entry(routine, cpu->cs, ip)) {
             snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh (no entry)", cpu->cs, ip);
