@@ -357,7 +357,8 @@ TEST_F(KitTest, AWaitForTheVerticalSyncEndsAtTheSameInstructionInBothRuns) {
 }
 
 // ---------------------------------------------------------------------------
-// A wait on the display status, the read first in its block.
+// A wait on the display status, the read first in its block; and a routine
+// that stores over its own return address.
 
 const std::string BLANK_SOURCE = kt_listing_head(0x100) + R"(
 blank:                       ; while the horizontal blanking bit is set
@@ -420,6 +421,55 @@ TEST_F(KitTest, APortReadSeesItsWholeBlockCountedInBothRuns) {
     blank_split_count = false;
     ASSERT_EQ(differ.size(), 2u);
     EXPECT_EQ(differ[1], differ[0] + 1);
+}
+
+const std::string OVER_SOURCE = kt_listing_head(0x100) + R"(
+    mov [si], ax             ; over its own return address where SI = SP
+    ret
+offset_is 0103h
+    jmp short $              ; where the stored word 0103h returns to
+offset_is 0105h
+)";
+
+void over_0100(CpuState* cpu) {
+    // MOV [SI],AX; RET
+    cpu->cycles += 2;
+    rt_write16(cpu, cpu->ds, cpu->si, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+TEST_F(KitTest, AReturnThroughAReturnAddressStoredOverOrTheCallersFrameEndsTheListingsRun) {
+    KtDiffRoutine s = routine_at_0100(OVER_SOURCE, over_0100);
+    std::vector<bool> held(0x105, false);
+    for (size_t k = 0x100; k < held.size(); k++) held[k] = true;
+    s.held = &held;
+    auto at = [](uint16_t below) {
+        return [below](CpuState* c) {
+            c->ax = 0x0103;
+            c->si = (uint16_t)(c->sp - below);
+        };
+    };
+    // Over the return address: the translation's return check unwinds its
+    // callers there, where the listing's run would go on at 0103h.
+    ASSERT_EQ(s.sp, 0xFFFE);
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"over", at(2)}).end,
+              "returned through the return address stored over at 0500:FFFCh");
+    // Below it, it returns.
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"below", at(4)}).end, "return");
+    KtDiffResult r = kt_diff_case(cpu, s, {"below", at(4)});
+    EXPECT_EQ(r.difference, "");
+    // A caller's frame that it does not pop: its return takes the frame's
+    // word, where the translation returns to its caller.
+    s.pushed = {0x0103};
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"below", at(6)}).end,
+              "returned through its caller's frame after popping 0 of its words");
+    s.pushed.clear();
+    // Without the program's bytes named, the run goes on at the stored word
+    // (stopped at its loop).
+    s.held = nullptr;
+    s.stop_key = 0x0103;
+    s.stop_count = 1;
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"over", at(2)}).end, "stop");
 }
 
 // ---------------------------------------------------------------------------

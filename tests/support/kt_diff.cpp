@@ -6,6 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/core/front_end.h"
 #include "runtime/core/insn_length.h"
 #include "runtime/core/interp.h"
@@ -152,7 +155,7 @@ void fatal_box(const char* text) {
     longjmp(run_jump, 1);
 }
 
-char left_text[64];
+char left_text[96];
 
 // A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
 bool polling_jump(CpuState* cpu, uint16_t ip) {
@@ -253,11 +256,55 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
     return ip;
 }
 
+// The return addresses on the stack of an interpreted run: the sentinel's
+// and each CALL's, by linear address, with the word put there; a record goes
+// when the stack pointer rises above it. (Static: a run may end by longjmp.)
+struct ReturnSlot {
+    uint32_t at;
+    uint16_t word;
+};
+std::vector<ReturnSlot> return_slots;
+
+void note_return_slot(CpuState* cpu, uint16_t sp) {
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    return_slots.push_back({at, rt_read16(cpu, cpu->ss, sp)});
+}
+
+void drop_released_slots(CpuState* cpu) {
+    const uint32_t base = (uint32_t)cpu->ss * 16, top = base + cpu->sp;
+    return_slots.erase(std::remove_if(return_slots.begin(), return_slots.end(),
+                                      [base, top](const ReturnSlot& r) { return r.at >= base && r.at < top; }),
+                       return_slots.end());
+}
+
+// Whether the word at SS:sp is a return address that the run stored over.
+bool stored_over(CpuState* cpu, uint16_t sp) {
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    for (const ReturnSlot& r : return_slots)
+        if (r.at == at) return rt_read16(cpu, cpu->ss, sp) != r.word;
+    return false;
+}
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
                       const uint8_t* original) {
     uint16_t ip = routine.entry;
+    // The caller's frame (the pushed words) on the stack as the run starts;
+    // its words from `frame_live` up not popped yet (a popped one's place
+    // is the routine's own again).
+    const uint16_t frame_ss = cpu->ss, frame_sp = cpu->sp;
+    const uint16_t frame_top = (uint16_t)(frame_sp + 2 * routine.pushed.size());
+    uint16_t frame_live = frame_sp;
+    return_slots.clear();
+    if (routine.held) {
+        // The sentinel's return address: its IP, and CS above it (then FLAGS
+        // for an interrupt).
+        const int words = routine.far_call ? (routine.interrupt ? 3 : 2) : 1;
+        const uint16_t at = (uint16_t)(exit.sp - 2 * words);
+        note_return_slot(cpu, at);
+        if (routine.far_call) note_return_slot(cpu, (uint16_t)(at + 2));
+    }
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
         if (routine.far_call && cpu->cs == code_cs && ip == exit.ip && cpu->sp == (uint16_t)(exit.sp - 2))
@@ -310,6 +357,32 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
         // translation's transfers through a computed address find only those.
         const bool indirect = routine.held && indirect_transfer(cpu, ip);
+        uint16_t op_ip = ip;
+        const uint8_t op = routine.held ? opcode_at(cpu, &op_ip) : 0;
+        const bool call = op == 0xE8 || op == 0x9A ||
+                          (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 6) == 2);
+        if (routine.held) {
+            drop_released_slots(cpu);
+            if (cpu->ss == frame_ss && cpu->sp > frame_live) frame_live = cpu->sp < frame_top ? cpu->sp : frame_top;
+            // A return through a return address that the run stored over (a
+            // buffer at a drawn offset over the stack): the translation's
+            // return check unwinds its callers there, no translation follows.
+            const bool far_return = op == 0xCA || op == 0xCB || op == 0xCF;
+            const bool ret = op == 0xC2 || op == 0xC3 || far_return;
+            if (ret && (stored_over(cpu, cpu->sp) || (far_return && stored_over(cpu, (uint16_t)(cpu->sp + 2))))) {
+                snprintf(left_text, sizeof left_text, "returned through the return address stored over at %04X:%04Xh",
+                         cpu->ss, cpu->sp);
+                return left_text;
+            }
+            // A return through a word of the caller's frame (the routine
+            // popped fewer than the frame holds): the translation's routine
+            // returns to its caller there.
+            if (ret && cpu->ss == frame_ss && cpu->sp >= frame_live && cpu->sp < frame_top) {
+                snprintf(left_text, sizeof left_text,
+                         "returned through its caller's frame after popping %d of its words", (cpu->sp - frame_sp) / 2);
+                return left_text;
+            }
+        }
         // A port access sees its whole block counted in translated code, at
         // the block's top: the listing's sees the rest of its block too.
         const uint64_t ahead = port_access(cpu, ip) ? block_rest(cpu, ip) : 0;
@@ -327,6 +400,11 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             cpu->cycles += ahead;
             ip = step(cpu, ip);
             cpu->cycles -= ahead;
+        }
+        if (call) {
+            note_return_slot(cpu, cpu->sp);
+            if (op == 0x9A || (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 7) == 3))
+                note_return_slot(cpu, (uint16_t)(cpu->sp + 2));
         }
         if (indirect && !is_entry(routine, cpu->cs, ip)) {
             snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh (no entry)", cpu->cs, ip);
