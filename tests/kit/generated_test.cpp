@@ -125,6 +125,56 @@ KtGenProgram gen_program() {
     return p;
 }
 
+// A routine that stores AX at [SI]: with SI where the caller's return
+// address lies and AX an offset of the listing, it returns there.
+std::string over_listing() {
+    return kt_listing_head(0x100) + R"(
+over:
+    mov [si], ax
+    ret
+offset_is 0103h
+    jmp short $              ; where it returns to
+offset_is 0105h
+rare:                        ; returns for AX = 1234h only, else leaves the listing
+    cmp ax, 1234h
+offset_is 0108h
+    jnz .out
+    ret
+.out:
+    jmp 0200h
+offset_is 010Eh
+)";
+}
+const bool over_registered = kt_check_register("GENOVER.COM", "generated check", over_listing);
+
+void over_0100(CpuState* cpu) {
+    // MOV [SI],AX; RET
+    cpu->cycles += 2;
+    rt_write16(cpu, cpu->ds, cpu->si, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+void over_0103(CpuState* cpu) {
+    for (;;) {
+        // JMP 0103h
+        cpu->cycles += 1;
+        rt_poll(cpu, 0x0103);
+    }
+}
+
+void over_0105(CpuState* cpu) {
+    // CMP AX,1234h; JNZ 010Bh; RET
+    cpu->cycles += 2;
+    rt_flags_cmp16(cpu, cpu->ax, 0x1234);
+    if (!(cpu->flags & RT_ZF)) rt_fatal("GENOVER.COM 010Bh: not run");
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry OVER_ENTRIES[] = {{0, 0x0100, over_0100, 0, 0}, {0, 0x0103, over_0103, 0, 0},
+                                    {0, 0x0105, over_0105, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor OVER_MODULE = {"GENOVER.COM", 0x100, 0, 0xFFFFFFFFu, OVER_ENTRIES};
+
 class GeneratedTest : public KtProgramTest {
   protected:
     void TearDown() override {
@@ -168,6 +218,41 @@ TEST_F(GeneratedTest, AStateThatLeavesTheListingsBytesIsNoCase) {
     o = kt_generated_check(cpu, p, 4);
     EXPECT_EQ(o.skipped, "jumps out of its listing");
     EXPECT_EQ(o.drawn, 0);
+}
+
+// Over its own return address the routine returns where the translation's
+// return check unwinds its callers: no case; below both frames, a case that
+// agrees.
+TEST_F(GeneratedTest, AStateThatReturnsThroughAReturnAddressItStoredOverIsNoCase) {
+    ASSERT_TRUE(over_registered);
+    KtGenProgram p;
+    p.module = &OVER_MODULE;
+    p.image_bytes = 0x1000;
+    p.rows = {kt_gen_row(0x0100).with_setup([](CpuState* c, KtGenRand& rand) {
+        c->ds = c->ss;
+        c->si = (uint16_t)(c->sp - (rand.below(2) ? 2 : 6));
+        c->ax = 0x0103;
+    })};
+    KtGenOutcome o = kt_generated_check(cpu, p, 0);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    EXPECT_GT(o.drawn, o.cases);
+    EXPECT_GT(o.cases, 0);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_EQ(o.left.rfind("returned through the return address stored over at ", 0), 0u) << o.left;
+}
+
+// 0105h returns for one AX only: its first states leave the listing, so the
+// search gives it a caller's frame; a state that returns through a word of
+// that frame shows that it pops none, and the frame is cut back.
+TEST_F(GeneratedTest, ASearchedFrameIsCutWhereTheRoutineReturnsThroughIt) {
+    KtGenProgram p;
+    p.module = &OVER_MODULE;
+    p.image_bytes = 0x1000;
+    KtGenOutcome o = kt_generated_check(cpu, p, 2);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    EXPECT_GT(o.cases, 0);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_EQ(o.frame, 0);
 }
 
 TEST_F(GeneratedTest, ABoundOneOffIsFoundByTheFieldsItCompares) {

@@ -357,6 +357,122 @@ TEST_F(KitTest, AWaitForTheVerticalSyncEndsAtTheSameInstructionInBothRuns) {
 }
 
 // ---------------------------------------------------------------------------
+// A wait on the display status, the read first in its block; and a routine
+// that stores over its own return address.
+
+const std::string BLANK_SOURCE = kt_listing_head(0x100) + R"(
+blank:                       ; while the horizontal blanking bit is set
+    in al, 0A0h
+    test al, 40h
+offset_is 0104h
+    jnz blank
+    ret
+offset_is 0107h
+)";
+bool blank_split_count;  // the fault: the block counted in two, around the read
+
+void blank_0100(CpuState* cpu) {
+    do {
+        // IN AL,A0h; TEST AL,40h; JNZ 0100h
+        cpu->cycles += blank_split_count ? 1 : 3;
+        rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        if (blank_split_count) cpu->cycles += 2;
+        rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x40));
+        rt_poll(cpu, 0x0104);
+    } while (!(cpu->flags & RT_ZF));
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry BLANK_ENTRIES[] = {{0, 0x0100, blank_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor BLANK_MODULE = {"BLANK.COM", 0x100, 0, 0xFFFFFFFFu, BLANK_ENTRIES};
+
+// The wait started at each of 24 instruction counts before the end of a
+// line's blanking (the read comes about a dozen after the start, with the
+// port's own charge of time): the starts at which the runs differ.
+std::vector<int> blank_starts_that_differ(CpuState* cpu, const KtDiffRoutine& s) {
+    std::vector<int> differ;
+    for (int d = 0; d < 24; d++) {
+        KtDiffResult r = kt_diff_case(cpu, s, {"start", [d](CpuState* c) {
+                                                   c->cycles += 1000;  // no read just before: none leapt
+                                                   pc98_clock.port_cycle_millionths = 0;  // one charge at every start
+                                                   pc98_update_now(c);
+                                                   const int64_t period = pc98_clock.frame_period_ns;
+                                                   const int64_t t = (pc98_clock.now_ns / period + 2) * period +
+                                                                     (int64_t)(100.25 / 440 * (double)period) -
+                                                                     (int64_t)((d + 0.5) * pc98_clock.ns_per_cycle);
+                                                   pc98_clock.time_offset_ns += t - pc98_time_of_cycles(c->cycles);
+                                                   pc98_update_now(c);
+                                               }});
+        if (!r.difference.empty()) differ.push_back(d);
+    }
+    return differ;
+}
+
+TEST_F(KitTest, APortReadSeesItsWholeBlockCountedInBothRuns) {
+    KtDiffRoutine s = routine_at_0100(BLANK_SOURCE, blank_0100, &BLANK_MODULE);
+    EXPECT_EQ(blank_starts_that_differ(cpu, s), std::vector<int>{});
+    // Counted in two, the read sees one instruction where the listing's
+    // sees three: the blanking ends between them at two starts in a row,
+    // one for each instruction left out.
+    blank_split_count = true;
+    const std::vector<int> differ = blank_starts_that_differ(cpu, s);
+    blank_split_count = false;
+    ASSERT_EQ(differ.size(), 2u);
+    EXPECT_EQ(differ[1], differ[0] + 1);
+}
+
+const std::string OVER_SOURCE = kt_listing_head(0x100) + R"(
+    mov [si], ax             ; over its own return address where SI = SP
+    ret
+offset_is 0103h
+    jmp short $              ; where the stored word 0103h returns to
+offset_is 0105h
+)";
+
+void over_0100(CpuState* cpu) {
+    // MOV [SI],AX; RET
+    cpu->cycles += 2;
+    rt_write16(cpu, cpu->ds, cpu->si, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+TEST_F(KitTest, AReturnThroughAReturnAddressStoredOverOrTheCallersFrameEndsTheListingsRun) {
+    KtDiffRoutine s = routine_at_0100(OVER_SOURCE, over_0100);
+    std::vector<bool> held(0x105, false);
+    for (size_t k = 0x100; k < held.size(); k++) held[k] = true;
+    s.held = &held;
+    auto at = [](uint16_t below) {
+        return [below](CpuState* c) {
+            c->ax = 0x0103;
+            c->si = (uint16_t)(c->sp - below);
+        };
+    };
+    // Over the return address: the translation's return check unwinds its
+    // callers there, where the listing's run would go on at 0103h.
+    ASSERT_EQ(s.sp, 0xFFFE);
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"over", at(2)}).end,
+              "returned through the return address stored over at 0500:FFFCh");
+    // Below it, it returns.
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"below", at(4)}).end, "return");
+    KtDiffResult r = kt_diff_case(cpu, s, {"below", at(4)});
+    EXPECT_EQ(r.difference, "");
+    // A caller's frame that it does not pop: its return takes the frame's
+    // word, where the translation returns to its caller.
+    s.pushed = {0x0103};
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"below", at(6)}).end,
+              "returned through its caller's frame after popping 0 of its words");
+    s.pushed.clear();
+    // Without the program's bytes named, the run goes on at the stored word
+    // (stopped at its loop).
+    s.held = nullptr;
+    s.stop_key = 0x0103;
+    s.stop_count = 1;
+    EXPECT_EQ(kt_diff_listing_run(cpu, s, {"over", at(2)}).end, "stop");
+}
+
+// ---------------------------------------------------------------------------
 // Polling recorder.
 
 TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {

@@ -6,6 +6,9 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "runtime/core/front_end.h"
 #include "runtime/core/insn_length.h"
 #include "runtime/core/interp.h"
@@ -152,7 +155,7 @@ void fatal_box(const char* text) {
     longjmp(run_jump, 1);
 }
 
-char left_text[64];
+char left_text[96];
 
 // A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
 bool polling_jump(CpuState* cpu, uint16_t ip) {
@@ -183,6 +186,52 @@ bool indirect_transfer(CpuState* cpu, uint16_t ip) {
     return op == 0xFF && reg >= 2 && reg <= 5;
 }
 
+// The opcode at CS:ip past its prefixes, with the offset it lies at.
+uint8_t opcode_at(CpuState* cpu, uint16_t* ip) {
+    uint8_t op = rt_read8(cpu, cpu->cs, *ip);
+    for (int i = 0; i < 4 && (op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 ||
+                              op == 0xF3); i++)
+        op = rt_read8(cpu, cpu->cs, ++*ip);
+    return op;
+}
+
+// IN or OUT of a byte or word (not the string forms).
+bool port_access(CpuState* cpu, uint16_t ip) {
+    const uint8_t op = opcode_at(cpu, &ip);
+    return (op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF);
+}
+
+// The instructions after the one at CS:ip up to the end of its block as the
+// bytes give it: up to and including the next jump, call, return, INT or
+// HLT, or up to the target of that jump where it lies after CS:ip (a loop
+// head further on begins a block of its own).
+uint64_t block_rest(CpuState* cpu, uint16_t ip) {
+    uint16_t at[33];
+    int n = 0;
+    for (;;) {
+        uint8_t code[16];
+        for (int i = 0; i < 16; i++) code[i] = rt_read8(cpu, cpu->cs, (uint16_t)(ip + i));
+        const unsigned len = rt_insn_length(code, 16, nullptr);
+        if (len == 0 || n == 32) return (uint64_t)n;
+        ip = (uint16_t)(ip + len);
+        at[n++] = ip;
+        uint16_t p = ip;
+        const uint8_t op = opcode_at(cpu, &p);
+        const uint8_t reg = (uint8_t)((rt_read8(cpu, cpu->cs, (uint16_t)(p + 1)) >> 3) & 7);
+        int32_t target = -1;  // a direct jump's target
+        if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
+            target = (uint16_t)(p + 2 + (int8_t)rt_read8(cpu, cpu->cs, (uint16_t)(p + 1)));
+        else if (op == 0xE9)
+            target = (uint16_t)(p + 3 + rt_read16(cpu, cpu->cs, (uint16_t)(p + 1)));
+        const bool closes = target >= 0 || op == 0xE8 || op == 0xEA || op == 0x9A || (op >= 0xC2 && op <= 0xC3) ||
+                            (op >= 0xCA && op <= 0xCF) || op == 0xF4 || (op == 0xFF && reg >= 2 && reg <= 5);
+        if (!closes) continue;
+        for (int k = 0; k < n; k++)
+            if (at[k] == target) return (uint64_t)k;
+        return (uint64_t)n;
+    }
+}
+
 // Whether CS:ip is an entry of the routine's program (or a native callee),
 // or lies in a native segment or outside the program's bytes.
 bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
@@ -207,11 +256,55 @@ uint16_t step(CpuState* cpu, uint16_t ip) {
     return ip;
 }
 
+// The return addresses on the stack of an interpreted run: the sentinel's
+// and each CALL's, by linear address, with the word put there; a record goes
+// when the stack pointer rises above it. (Static: a run may end by longjmp.)
+struct ReturnSlot {
+    uint32_t at;
+    uint16_t word;
+};
+std::vector<ReturnSlot> return_slots;
+
+void note_return_slot(CpuState* cpu, uint16_t sp) {
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    return_slots.push_back({at, rt_read16(cpu, cpu->ss, sp)});
+}
+
+void drop_released_slots(CpuState* cpu) {
+    const uint32_t base = (uint32_t)cpu->ss * 16, top = base + cpu->sp;
+    return_slots.erase(std::remove_if(return_slots.begin(), return_slots.end(),
+                                      [base, top](const ReturnSlot& r) { return r.at >= base && r.at < top; }),
+                       return_slots.end());
+}
+
+// Whether the word at SS:sp is a return address that the run stored over.
+bool stored_over(CpuState* cpu, uint16_t sp) {
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    for (const ReturnSlot& r : return_slots)
+        if (r.at == at) return rt_read16(cpu, cpu->ss, sp) != r.word;
+    return false;
+}
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
                       const uint8_t* original) {
     uint16_t ip = routine.entry;
+    // The caller's frame (the pushed words) on the stack as the run starts;
+    // its words from `frame_live` up not popped yet (a popped one's place
+    // is the routine's own again).
+    const uint16_t frame_ss = cpu->ss, frame_sp = cpu->sp;
+    const uint16_t frame_top = (uint16_t)(frame_sp + 2 * routine.pushed.size());
+    uint16_t frame_live = frame_sp;
+    return_slots.clear();
+    if (routine.held) {
+        // The sentinel's return address: its IP, and CS above it (then FLAGS
+        // for an interrupt).
+        const int words = routine.far_call ? (routine.interrupt ? 3 : 2) : 1;
+        const uint16_t at = (uint16_t)(exit.sp - 2 * words);
+        note_return_slot(cpu, at);
+        if (routine.far_call) note_return_slot(cpu, (uint16_t)(at + 2));
+    }
     for (uint64_t n = 0;; n++) {
         if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
         if (routine.far_call && cpu->cs == code_cs && ip == exit.ip && cpu->sp == (uint16_t)(exit.sp - 2))
@@ -266,6 +359,35 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
         // translation's transfers through a computed address find only those.
         const bool indirect = routine.held && indirect_transfer(cpu, ip);
+        uint16_t op_ip = ip;
+        const uint8_t op = routine.held ? opcode_at(cpu, &op_ip) : 0;
+        const bool call = op == 0xE8 || op == 0x9A ||
+                          (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 6) == 2);
+        if (routine.held) {
+            drop_released_slots(cpu);
+            if (cpu->ss == frame_ss && cpu->sp > frame_live) frame_live = cpu->sp < frame_top ? cpu->sp : frame_top;
+            // A return through a return address that the run stored over (a
+            // buffer at a drawn offset over the stack): the translation's
+            // return check unwinds its callers there, no translation follows.
+            const bool far_return = op == 0xCA || op == 0xCB || op == 0xCF;
+            const bool ret = op == 0xC2 || op == 0xC3 || far_return;
+            if (ret && (stored_over(cpu, cpu->sp) || (far_return && stored_over(cpu, (uint16_t)(cpu->sp + 2))))) {
+                snprintf(left_text, sizeof left_text, "returned through the return address stored over at %04X:%04Xh",
+                         cpu->ss, cpu->sp);
+                return left_text;
+            }
+            // A return through a word of the caller's frame (the routine
+            // popped fewer than the frame holds): the translation's routine
+            // returns to its caller there.
+            if (ret && cpu->ss == frame_ss && cpu->sp >= frame_live && cpu->sp < frame_top) {
+                snprintf(left_text, sizeof left_text,
+                         "returned through its caller's frame after popping %d of its words", (cpu->sp - frame_sp) / 2);
+                return left_text;
+            }
+        }
+        // A port access sees its whole block counted in translated code, at
+        // the block's top: the listing's sees the rest of its block too.
+        const uint64_t ahead = port_access(cpu, ip) ? block_rest(cpu, ip) : 0;
         if (polling_jump(cpu, ip)) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
@@ -277,7 +399,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             ip = step(cpu, ip);
             kt_polls_pause(false);
         } else {
+            cpu->cycles += ahead;
             ip = step(cpu, ip);
+            cpu->cycles -= ahead;
+        }
+        if (call) {
+            note_return_slot(cpu, cpu->sp);
+            if (op == 0x9A || (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 7) == 3))
+                note_return_slot(cpu, (uint16_t)(cpu->sp + 2));
         }
         if (indirect && !is_entry(routine, cpu->cs, ip)) {
             snprintf(left_text, sizeof left_text, "left the listing's bytes at %04X:%04Xh (no entry)", cpu->cs, ip);

@@ -91,10 +91,16 @@ struct KtDiffRoutine {
     // to run an instruction outside them (and outside the native callees and
     // segments) with "left the listing's bytes at SSSS:OOOOh"; where it is
     // about to run an instruction whose bytes it has stored into with "ran
-    // the bytes it stored at SSSS:OOOOh"; and where an indirect CALL or JMP
+    // the bytes it stored at SSSS:OOOOh"; where an indirect CALL or JMP
     // reaches an offset among them that is no entry of the program (which
-    // the translation's computed transfers find), with "... (no entry)".
-    // The caller keeps it alive.
+    // the translation's computed transfers find), with "... (no entry)";
+    // where a return would pop a return address (the sentinel's or a
+    // CALL's) that the run has stored over, with "returned through the
+    // return address stored over at SSSS:OOOOh" (the translation's return
+    // check unwinds its callers there); and where a return would pop a word
+    // of the pushed frame, with "returned through its caller's frame after
+    // popping N of its words" (the translated routine returns to its caller
+    // there). The caller keeps it alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'

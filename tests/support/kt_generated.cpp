@@ -477,8 +477,16 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
         // The ends that make a state no case: the listing's run went where
         // no translation follows.
-        auto no_case = [](const std::string& end) {
-            for (const char* why : {"left the listing's bytes", "ran the bytes it stored", "an indirect transfer to"})
+        auto no_case = [&out, search](const std::string& end) {
+            // A return through a word of the searched frame: the routine pops
+            // fewer words than the frame holds, which keeps that many.
+            int popped = 0;
+            if (sscanf(end.c_str(), "returned through its caller's frame after popping %d", &popped) == 1) {
+                if (search && popped < out.frame) out.frame = popped;
+                return true;
+            }
+            for (const char* why : {"left the listing's bytes", "ran the bytes it stored", "an indirect transfer to",
+                                    "returned through the return address stored over"})
                 if (end.rfind(why, 0) == 0) return true;
             return unmodelled_fatal(end);
         };

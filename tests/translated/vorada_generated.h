@@ -9,15 +9,6 @@
 // A state draws the overlay's data (every byte no listing holds), then the
 // host link (the service's far pointer, the picture, host and cel buffers),
 // the 59 answer and the registers; DS = ES = the overlay's segment.
-//
-// The display status (port A0h) that the retrace waits read is where the
-// two runs can part without a fault: the translation reads it with its
-// block's count already added (docs/translation.md, Cycles), the
-// interpreter after the instructions before the IN only, so an edge of the
-// status or an event of the machine due in those few cycles is seen by one
-// run a turn of the wait before the other (AL's bit 40h, or the turns at
-// 454Fh and 4559h, differ). The program's seed and states agree; other
-// seeds (KT_GENERATED_SEED) find such states, some in a thousand.
 #pragma once
 #include <vector>
 

@@ -4,11 +4,18 @@
 #include "translated/ja/vorada/vorada.h"
 
 // Reads of the display status until its retrace bit is `until`; IN, two short
-// jumps of I/O delay, TEST, the conditional jump at `key`.
+// jumps of I/O delay, TEST, the conditional jump at `key`. Each short jump
+// closes its block, so the read sees the IN and the first jump counted, not
+// the whole turn.
 void vorada_wait_retrace_bit(CpuState* cpu, uint8_t until, uint16_t key) {
     for (;;) {
-        cpu->cycles += 5;
+        // IN AL,A0h; JMP SHORT $+2
+        cpu->cycles += 2;
         rt_set_al(cpu, pc98_in8(cpu, 0xA0));
+        // JMP SHORT $+2
+        cpu->cycles += 1;
+        // TEST AL,20h; Jcc
+        cpu->cycles += 2;
         uint8_t bit = vorada_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x20));
         vorada_poll(cpu, key);
         if ((bit != 0) == (until != 0)) return;

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
@@ -414,6 +415,45 @@ TEST_P(VoradaLibrary, FrameTick) {
     const uint8_t want[16] = {1, 2, 0x02, 0x47, 1, 0, 0x04, 0x47, 1, 2, 0x00, 0x47, 1, 0, 0x20, 0x47};
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(kt_peek8(*cpu, kt_lin(seg, (uint16_t)(VORADA_CEL_CHANNELS + i))), want[i]) << i;
+}
+
+// The tick started at each of 64 instruction counts before an edge of the
+// display status: where the edge falls between two instructions of a read's
+// turn, a read that saw the whole turn counted sees it one turn early.
+TEST_P(VoradaLibrary, FrameTickReadsTheStatusWhereItsListingDoes) {
+    const struct {
+        const char* what;
+        double at;  // the edge, as a part of the frame
+    } edges[] = {
+        {"a line's blanking begins in the retrace", 10.0 / 440},
+        {"a line's blanking ends in the retrace", 10.25 / 440},
+        {"the retrace ends", 0.06},
+        {"a line's blanking ends between retraces", 100.25 / 440},
+    };
+    KtDiffRoutine s = routine(0x4501, vorada_4501);
+    for (const auto& e : edges) {
+        for (int d = 0; d < 64; d++) {
+            SCOPED_TRACE(testing::Message() << e.what << ", " << d << " instructions before");
+            const double at = e.at;
+            KtDiffResult r = kt_diff_case(cpu, s, {"no slot running", [at, d](CpuState* c) {
+                                                       put_slots(c, {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+                                                       c->flags = 0x0ED7;
+                                                       // No read just before: the first is not leapt.
+                                                       c->cycles += 1000;
+                                                       // The edge d and a half instructions from the start, in
+                                                       // the frame after next.
+                                                       pc98_update_now(c);
+                                                       const int64_t period = pc98_clock.frame_period_ns;
+                                                       const int64_t t =
+                                                           (pc98_clock.now_ns / period + 2) * period +
+                                                           (int64_t)(at * (double)period) -
+                                                           (int64_t)((d + 0.5) * pc98_clock.ns_per_cycle);
+                                                       pc98_clock.time_offset_ns += t - pc98_time_of_cycles(c->cycles);
+                                                       pc98_update_now(c);
+                                                   }});
+            EXPECT_EQ(r.difference, "");
+        }
+    }
 }
 
 TEST_P(VoradaLibrary, PaletteLevelsAndFades) {
