@@ -300,6 +300,25 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             c->cx = (uint16_t)(4 * kt_jo_gen_near(rand));
             c->dx = (uint16_t)(y + kt_jo_gen_near(rand));
         }),
+        // The circling shot on an attack's first frame: a shot record in its
+        // circling state (byte +9 0), and an object of the table in the
+        // camera window that the target search may take (its hit points FFh
+        // one in four, its shot flag 0 one in four, its place one off the
+        // window now and then).
+        kt_gen_row(0x3F85).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            c->si = (uint16_t)(JO_SHOT_TABLE + 0x20 * (1 + rand.below(8)));
+            kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 9)), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), 1);
+            const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+            const uint16_t cx = kt_peek16(*c, kt_lin(d, JO_CAMERA)), cy = kt_peek16(*c, kt_lin(d, JO_CAMERA + 2));
+            kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_ACTIVE)), 1);
+            kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_HIT_POINTS)), rand.below(4) ? (uint8_t)rand.below(0xFF) : 0xFF);
+            kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_CLASS)), (uint8_t)(4 << rand.below(5)));
+            kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_SHOT_TARGET)), rand.below(4) ? 1 : 0);
+            kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_X)), (uint16_t)(cx - 1 + rand.below(0x52)));
+            kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_Y)), (uint16_t)(cy - 1 + rand.below(0xCA)));
+        }),
         // The exit handler's far call through the pointer as it stands (the
         // fake overlay's behaviour entry), a record; the caller's PUSHA, DS
         // and ES saved.

@@ -200,6 +200,23 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
+        // The frame wait with the cel channels running (state 1 three in
+        // four), their countdowns 0 to 2 and their scripts at a jump item
+        // (FFh and a word, past the image) that leads to another: the steps
+        // count down, read and jump without a cel to draw.
+        kt_gen_row(0x4501).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t o = kt_vorada_generated_host().host.overlay;
+            for (uint16_t k = 0; k < VORADA_CEL_CHANNEL_COUNT; k++) {
+                const uint16_t rec = (uint16_t)(VORADA_CEL_CHANNELS + 4 * k), script = (uint16_t)(0x6000 + 8 * k);
+                kt_poke8(*c, kt_lin(o, (uint16_t)(rec + VORADA_CEL_STATE)), (uint8_t)(rand.below(4) ? 1 : 0));
+                kt_poke8(*c, kt_lin(o, (uint16_t)(rec + VORADA_CEL_COUNTDOWN)), (uint8_t)rand.below(3));
+                kt_poke16(*c, kt_lin(o, (uint16_t)(rec + VORADA_CEL_SCRIPT)), script);
+                kt_poke8(*c, kt_lin(o, script), 0xFF);
+                kt_poke16(*c, kt_lin(o, (uint16_t)(script + 1)), (uint16_t)(script + 3));
+                kt_poke8(*c, kt_lin(o, (uint16_t)(script + 3)), 0xFF);
+                kt_poke16(*c, kt_lin(o, (uint16_t)(script + 4)), script);
+            }
+        }),
         // The vsync handler, as a far call: its hook the overlay's own (the
         // RETF at 3160h), and the handler it chains to by its far jump one
         // that only returns (that RETF again), so that the jump ends the run.

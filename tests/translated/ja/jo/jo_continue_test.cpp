@@ -2,8 +2,9 @@
 // stage and read back, the reader's check against a model of the rule
 // (single changed bytes, another add/subtract pattern, a stage beyond the
 // game's, short and long files), what the guest's work area holds after a
-// check, and saves that fail (a create refused, a write that comes up
-// short) keeping the previous file and telling the player.
+// check, saves that fail (a create refused, a write that comes up short)
+// keeping the previous file and telling the player, and the general writer
+// with whole 32 KB blocks before the rest.
 #include "tests/translated/ja/jo/jo_continue_fixture.h"
 
 namespace jo_continue_test {
@@ -152,6 +153,35 @@ TEST_F(JoContinue, AShortWriteKeepsThePreviousFileByteForByte) {
     ASSERT_TRUE(call(jo_save_continue));
     EXPECT_EQ(kt_read_file(save_file()), continue_record(1));
     EXPECT_EQ(host_osd_count, 0);
+}
+
+TEST_F(JoContinue, TheWriterTakesWholeBlocksThenTheRest) {
+    // The general writer as its entry gives it: AX blocks of 32 KB, then CX
+    // bytes, from ES:BX, each block read a block's paragraphs past the one
+    // before; the file holds them in order.
+    const uint16_t seg = dos_alloc_largest(0x1010, 0);
+    for (uint16_t blocks : {0, 1, 2}) {
+        SCOPED_TRACE(blocks);
+        const uint16_t rest = 5;
+        KtBytes data = kt_pattern((size_t)blocks * 0x8000 + rest, 60 + blocks);
+        kt_poke_bytes(*cpu, kt_lin(seg, 0x0010), data);
+        cpu->ds = data_seg();
+        cpu->dx = JO_CONTINUE_NAME;
+        cpu->es = seg;
+        cpu->bx = 0x0010;
+        cpu->ax = blocks;
+        cpu->cx = rest;
+        ASSERT_TRUE(call(jo_write_continue));
+        EXPECT_EQ(kt_read_file(save_file()), data);
+        // DX past the disk number; AX, BX, CX and DS as they were.
+        EXPECT_EQ(cpu->dx, JO_CONTINUE_NAME + 1);
+        EXPECT_EQ(cpu->ax, blocks);
+        EXPECT_EQ(cpu->bx, 0x0010);
+        EXPECT_EQ(cpu->cx, rest);
+        EXPECT_EQ(cpu->ds, data_seg());
+        EXPECT_EQ(cs16(JO_WRITE_HANDLE), 0);
+        EXPECT_EQ(dos_open_file_count(), 0);
+    }
 }
 
 }  // namespace

@@ -220,12 +220,18 @@ TEST_P(JoStageEnd, Tally) {
         uint8_t energy, health;
         uint16_t points;
         size_t gauge_steps, energy_steps, health_steps;
+        // The time field (its three digits) of the last time step's frame:
+        // what is left of the time with its low four bits dropped, /16 + 1
+        // or 0 for 0 (none without a time step).
+        std::vector<int> last_time_shown;
     };
     const Case cases[] = {
-        {"a full time, nothing else", 7999, 0, 6, 71, 71, 0, 0},
-        {"111: no point from the time", 111, 2, 4, 20, 0, 2, 2},
-        {"112 exactly", 112, 0, 5, 1, 1, 0, 1},
-        {"0", 0, 1, 6, 10, 0, 1, 0},
+        {"a full time, nothing else", 7999, 0, 6, 71, 71, 0, 0, {0, 0, 3}},
+        {"111: no point from the time", 111, 2, 4, 20, 0, 2, 2, {}},
+        {"112 exactly", 112, 0, 5, 1, 1, 0, 1, {0, 0, 0}},
+        {"0", 0, 1, 6, 10, 0, 1, 0, {}},
+        {"113: the low bits dropped, so the last step leaves 0", 113, 0, 6, 1, 1, 0, 0, {0, 0, 0}},
+        {"239 (2 x 112 + 15)", 239, 0, 6, 2, 2, 0, 0, {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,6 +251,19 @@ TEST_P(JoStageEnd, Tally) {
         want.insert(want.end(), c.health_steps, 43);
         EXPECT_EQ(effects(), want);
         EXPECT_EQ(shown(), c.gauge_steps + c.energy_steps + 2 * c.health_steps);
+        // The time fields drawn, frame by frame: three background cells at
+        // x 32, then the digits.
+        std::vector<std::vector<int>> times;
+        const std::vector<JoPut> p = puts();
+        for (size_t i = 0; i + 5 < p.size(); i++)
+            if (p[i] == JoPut{15, 46, 32, 192}) {
+                times.push_back({p[i + 3].sprite, p[i + 4].sprite, p[i + 5].sprite});
+                i += 5;
+            }
+        if (c.gauge_steps) {
+            ASSERT_GE(times.size(), c.gauge_steps);
+            EXPECT_EQ(times[c.gauge_steps - 1], c.last_time_shown);
+        }
         // The tally's PCM effect 0 played, the shots cleared, the stage's
         // effects loaded again last.
         std::vector<KtIntCall> fx = kt_int_calls_of(0x64);

@@ -303,6 +303,20 @@ TEST_F(OpSceneSteps, AFrameLoopStartsItsFadeOutOnlyAfterTheFadeIn) {
     EXPECT_LE(took, 16 * 8 + 16 * 6 + 4 * 60);
 }
 
+TEST_F(OpSceneSteps, TheFourWindowsWait16TicksEachButTheFirstFrame) {
+    // 325Eh: with the tick counter at 1000h the first frame is shown at
+    // once; every later window waits 16 ticks from its own start (its show
+    // takes less here), so that every pass of the frame loop after the first
+    // (their skip tests return to 3410h) takes 4 x 16 retraces.
+    SceneRun r = run_scene(scene(0x325E));
+    ASSERT_TRUE(r.returned);
+    std::vector<uint16_t> ends;
+    for (const SkipSite& s : r.sites)
+        if (s.site == 0x3410) ends.push_back(s.retraces);
+    ASSERT_GE(ends.size(), 3u);
+    for (size_t i = 1; i < ends.size(); i++) EXPECT_EQ((uint16_t)(ends[i] - ends[i - 1]), 4 * 16) << "pass " << i + 1;
+}
+
 TEST_F(OpSceneSteps, ThePageAlternationFadesOutOnTheTickCounter) {
     // The retrace counter is far past every cue; the fade-out waits for 120h
     // ticks from the fade-in's start and for the fade-in's end.

@@ -350,6 +350,9 @@ TEST_F(Pmdb2Install, DelayMeasurementFollowsTheTimer) {
         pc98_port42_value = c.port42;
         uint16_t v08[2] = {kt_peek16(*cpu, 0x20), kt_peek16(*cpu, 0x22)};
         KtChild ch = kt_run_child([&] {
+            // Two slave lines that nothing raises unmasked, so that the
+            // measurement's masking of every slave line must be undone.
+            pc98_out8(cpu, 0x0A, 0xB7);
             uint8_t master = pc98_in8(cpu, 0x02), slave = pc98_in8(cpu, 0x0A);
             int code = install("");
             // The board's two lines are the only mask change.

@@ -186,6 +186,14 @@ TEST_F(Pmdb2Rhythm, EffectsOfAMask) {
     song({{0xA0, 0x04, 1, 0xFF}}, {0x00, 0x80});  // bits 13 and 2
     tick();
     EXPECT_EQ(byte_at(PMD_OWN_EFFECT_FLAGS), 13);
+    // While an own effect of the top priority plays, the highest drum's
+    // request is refused, and the scan still ends after it: no other drum of
+    // the mask is asked for.
+    put_byte(PMD_OWN_EFFECT_STATE, 0xFF);
+    song({{0xA0, 0x04, 1, 0xFF}}, {0x00, 0x80});
+    tick();
+    EXPECT_EQ(byte_at(PMD_OWN_EFFECT_FLAGS), 13);
+    EXPECT_EQ(byte_at(PMD_OWN_EFFECT_STATE), 0xFF);
     // With it: bits 13 and 2, each OR 80h, as INT 64h AH=01h effect 13 then 2.
     hook_effect_driver();
     put_byte(PMD_OWN_EFFECT_STATE, 0);

@@ -306,6 +306,16 @@ TEST_F(Pmdb2Envelope, ExtendedEnvelope) {
     ASSERT_TRUE(call(pmd_ssg_key_off));
     EXPECT_EQ(levels(5), (std::vector<int>{6, 4, 2, 0, 0}));
     EXPECT_EQ(f8(0x22), 4);
+    // Sustain and release at speeds of their own, so that each phase is seen
+    // to take its own rate and counter: SR 17 (1 per step) from the sustain
+    // level 12; after the key-off RR 12 (8 per step), 0 where it borrows.
+    extended(31, 31, 17, 12, 12, 0);
+    EXPECT_EQ(levels(3), (std::vector<int>{12, 11, 10}));
+    EXPECT_EQ(f8(0x22), 3);
+    set16(0x06, 0x0100);
+    ASSERT_TRUE(call(pmd_ssg_key_off));
+    EXPECT_EQ(levels(3), (std::vector<int>{2, 0, 0}));
+    EXPECT_EQ(f8(0x22), 4);
 }
 
 TEST_F(Pmdb2Envelope, TickModeRunsOneStepPerTimerATick) {
