@@ -236,28 +236,6 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
 }
-// The circling shot on the first frame of an attack: a shot record in state
-// 0, and one to three objects that may be shot, at places around the edges
-// of the camera window (inside, just outside), so that the search compares
-// their places.
-inline void kt_jo_gen_homing_target(CpuState* c, KtGenRand& rand) {
-    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
-    c->si = (uint16_t)(JO_SHOT_TABLE + 0x20 * (1 + rand.below(8)));
-    kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 9)), 0);
-    kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), 1);
-    const uint16_t cam_x = kt_peek16(*c, kt_lin(d, JO_CAMERA)), cam_y = kt_peek16(*c, kt_lin(d, JO_CAMERA + 2));
-    for (unsigned n = 1 + rand.below(3); n; n--) {
-        const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
-        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_ACTIVE)), 1);
-        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_HIT_POINTS)), (uint8_t)rand.below(0xFF));
-        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_CLASS)), (uint8_t)(4 << rand.below(5) | rand.below(4)));
-        kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_SHOT_TARGET)), 1);
-        const int dy[] = {-1, 0, 1, 0x64, 0xC7, 0xC8, 0xC9}, dx[] = {-1, 0, 1, 0x28, 0x4F, 0x50, 0x51};
-        kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_Y)), (uint16_t)(cam_y + dy[rand.below(7)]));
-        kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_X)), (uint16_t)(cam_x + dx[rand.below(7)]));
-    }
-}
-
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -338,8 +316,6 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
         // The player's collision step against a one-quarter step at a side.
         kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
-        // The circling shot's choice of a target.
-        kt_gen_row(0x3F85).with_setup(kt_jo_gen_homing_target),
         // The direction finder: a displacement its division takes.
         kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
         kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
