@@ -59,6 +59,7 @@
     offset_is 0103h             ; INT 60h
     jmp short int60_counted
     gap_to 0114h                ; the signature and the saved vectors
+    offset_is 0114h
 int60_counted:
     inc byte [cs:0x31DC]
     cmp ah,0x1F
