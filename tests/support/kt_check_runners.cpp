@@ -139,6 +139,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_pmdb2", "Generated/KtGenerated_pmdb2_module", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2InstallListing", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2Listing", "PMDB2.COM"},
+    {"test_translated_ja_pmdb2", "Pmdb2ServicesDiff", "PMDB2.COM"},
     {"test_translated_ja_ppsdrv", "Generated/KtGenerated_ppsdrv_module", "PPSDRV.COM"},
     {"test_translated_ja_ppsdrv", "PpsdrvListing", "PPSDRV.COM"},
     {"test_translated_ja_story1", "Builds/Story1Diff", "STORY1.COM en/STORY1.COM"},

@@ -12,9 +12,9 @@ enum : uint16_t {
 // Kinds of the mask table's rows.
 enum { MASK_FM1, MASK_FM2, MASK_SSG, MASK_ADPCM, MASK_SSG_EFFECT };
 
-// 2600h: register 07h := AL OR AH; POPF; RET.
+// 2600h: OR AL,AH; MOV DH,07h; MOV DL,AL; CALL 2107h; POPF; RET.
 static void mixer_write(CpuState* cpu) {
-    cpu->cycles += 3;
+    cpu->cycles += 4;
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) | rt_ah(cpu))));
     cpu->dx = (uint16_t)(0x0700 | rt_al(cpu));
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x2609);
@@ -249,7 +249,8 @@ void pmdb2_27ec(CpuState* cpu) {
     cpu->dx = (uint16_t)(0x0900 | rt_lo(cpu->bx));
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x27F3);
     cpu->cycles += 3;
-    cpu->dx = (uint16_t)(0x0A00 | rt_hi(cpu->bx));
+    rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
+    rt_set_dl(cpu, rt_hi(cpu->bx));
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x27FA);
     ret_now(cpu);
 }
@@ -262,25 +263,31 @@ static int write_ext(CpuState* cpu, uint8_t reg, uint8_t value, uint16_t return_
     return rt_near_call(cpu, pmd_write_opna_ext, return_ip);
 }
 
+// The same with the value from a register: MOV DH,reg; MOV DL,r8; CALL 212Eh.
+static int write_ext_reg(CpuState* cpu, uint8_t reg, uint8_t value, uint16_t return_ip) {
+    cpu->cycles += 1;
+    return write_ext(cpu, reg, value, return_ip);
+}
+
 void pmdb2_27fb(CpuState* cpu) {
     if (write_ext(cpu, 0x01, 0x00, 0x2801)) return;
     if (write_ext(cpu, 0x00, 0x21, 0x2807)) return;
     // MOV BX,[31C0h]: start address into 02h, 03h; MOV BX,[31C2h]: end into 04h, 05h
     cpu->cycles += 1;
     cpu->bx = pmdb2_var16(cpu, PMD_ADPCM_EFFECT_START);
-    if (write_ext(cpu, 0x02, rt_lo(cpu->bx), 0x2812)) return;
-    if (write_ext(cpu, 0x03, rt_hi(cpu->bx), 0x2819)) return;
+    if (write_ext_reg(cpu, 0x02, rt_lo(cpu->bx), 0x2812)) return;
+    if (write_ext_reg(cpu, 0x03, rt_hi(cpu->bx), 0x2819)) return;
     cpu->cycles += 1;
     cpu->bx = pmdb2_var16(cpu, PMD_ADPCM_EFFECT_END);
-    if (write_ext(cpu, 0x04, rt_lo(cpu->bx), 0x2824)) return;
-    if (write_ext(cpu, 0x05, rt_hi(cpu->bx), 0x282B)) return;
+    if (write_ext_reg(cpu, 0x04, rt_lo(cpu->bx), 0x2824)) return;
+    if (write_ext_reg(cpu, 0x05, rt_hi(cpu->bx), 0x282B)) return;
     if (write_ext(cpu, 0x00, 0xA0, 0x2831)) return;
     // MOV AL,[31C6h]; AND AL,3; ROR AL,1; ROR AL,1: the sides into bits 7-6
     cpu->cycles += 4;
-    rt_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_ADPCM_EFFECT_SIDES) & 3));
+    rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_ADPCM_EFFECT_SIDES) & 3)));
     rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
     rt_set_al(cpu, (uint8_t)rt_ror8(cpu, rt_al(cpu), 1));
-    if (write_ext(cpu, 0x01, rt_al(cpu), 0x2841)) return;
+    if (write_ext_reg(cpu, 0x01, rt_al(cpu), 0x2841)) return;
     if (write_ext(cpu, 0x10, 0x80, 0x2847)) return;
     if (write_ext(cpu, 0x10, 0x18, 0x284D)) return;
     ret_now(cpu);

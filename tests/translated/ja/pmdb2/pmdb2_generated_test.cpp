@@ -53,6 +53,26 @@ const std::vector<uint16_t> PARTS = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0
 // Inside the chip write: what it pushed (AX BX DX, then the flags at 2174h).
 const uint16_t PUSHED_AX = 0x1357, PUSHED_BX = 0x2468, PUSHED_DX = 0x0188;
 
+// The INT 60h frame and its services. The frame calls the service that the
+// table of its path names for AH: both tables name, for the state's AH, one
+// of the services the listings hold.
+const std::vector<uint16_t> SERVICE_CALLEES = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0751, 0x2A97,
+                                               0x073D, 0x0742, 0x1B82, 0x1954};
+void pmdb2_service_tables(CpuState* c, KtGenRand& rand) {
+    static const uint16_t services[] = {0x22BC, 0x22EE, 0x22F9, 0x2304, 0x232A, 0x2378, 0x242C, 0x279A};
+    const uint16_t service = services[rand.below((uint32_t)(sizeof services / sizeof services[0]))];
+    const uint8_t index = (uint8_t)(rt_ah(c) * 2);
+    rt_write16(c, c->ds, (uint16_t)(0x2277 + index), service);
+    rt_write16(c, c->ds, (uint16_t)(0x2748 + index), service);
+}
+// From the checks on: BX is the check byte, rotated.
+void pmdb2_service_checks(CpuState* c, KtGenRand& rand) {
+    c->bx &= 0x00FF;
+    pmdb2_service_tables(c, rand);
+}
+// What the save pushed: ES BX CX SI DI and the interrupted call's save area.
+const std::vector<uint16_t> SAVED = {0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+
 const KtGenProgram pmdb2_generated = [] {
     KtGenProgram p;
     p.module = &pmdb2_module;
@@ -74,6 +94,18 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x29C7).with_callees(PARTS).with_setup([](CpuState* c, KtGenRand&) {
             rt_write8(c, c->ds, 0x3155, (uint8_t)(rt_read8(c, c->ds, 0x3155) & 0xFE));
         }),
+        // The INT 60h frame and its services.
+        kt_gen_row(0x0103).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
+        kt_gen_row(0x011C).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
+        kt_gen_row(0x012C).interrupt(),
+        kt_gen_row(0x2198).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
+        kt_gen_row(0x21CD).interrupt().with_pushed(SAVED).with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_checks),
+        kt_gen_row(0x2207).interrupt().with_pushed(SAVED),
+        kt_gen_row(0x22B5).with_callees(SERVICE_CALLEES),
+        kt_gen_row(0x22F9).with_callees(SERVICE_CALLEES),
+        kt_gen_row(0x240A).with_pushed({0x0002}).with_setup([](CpuState* c, KtGenRand&) { c->dx = 0x018A; }),
+        kt_gen_row(0x2600).with_pushed({0x0002}),
+        kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
     };
     return p;
 }();
