@@ -236,6 +236,17 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
 }
+// A life lost: health 0, the stage not cleared, lives to take; in place
+// while the schedule is held (one state in two), else the full path with
+// its fades (the music kept in one state of four).
+inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_HEALTH), 0);
+    kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), 0);
+    kt_poke8(*c, kt_lin(d, JO_COUNT_99), (uint8_t)(1 + rand.below(9)));
+    kt_poke8(*c, kt_lin(d, JO_SCHEDULE_HOLD), (uint8_t)(rand.below(2) ? 1 : 0));
+    kt_poke8(*c, kt_lin(d, JO_KEEP_MUSIC), (uint8_t)(rand.below(4) == 0));
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -327,6 +338,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
     // The stage-clear tally, most states with little to count.
     rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
+    // The state check at a lost life: its ten idle frames (the idle frame,
+    // which no listing holds, run natively in both runs), the fades and the
+    // frames between them.
+    rows.push_back(kt_gen_row(0x3A69).with_budget(6 * KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_lost_life).with_callees({0x0145}));
     return rows;
 }
 

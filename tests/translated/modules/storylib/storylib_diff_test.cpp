@@ -3,6 +3,8 @@
 // module's own entries, from the same image, registers and host answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/kt_story.h"
 #include "translated/ja/story1/story1.h"
 #include "translated/ja/story10/story10.h"
@@ -222,6 +224,35 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
                               kt_poke16(*c, kt_lin(story.area, 0x3302), 0x0002);
                           })}});
         }
+    }
+}
+
+// The closing boxes that STORY2's and STORY4's closings share: the three
+// boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
+// both runs alike.
+TEST_F(StoryLibDiff, ClosingBoxesOfTheClosingsThatShareThem) {
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        bool far_call;  // STORY2's closing is a scene's far-called routine, STORY4's a camera event's
+        uint16_t cx, dy;
+    } closings[] = {{2, 0x08A5, story2_08a5, true, 0x0400, 0x0080},
+                    {4, 0x070C, story4_070c, false, STORY4_CLOSE_X, STORY4_CLOSE_Y}};
+    for (const auto& k : closings) {
+        SCOPED_TRACE(k.n);
+        KtStoryImage im = image(k.n);
+        const ModuleDescriptor* m = modules[k.n - 1];
+        story.calls.clear();
+        diff_expect(diff(im, m, k.entry, k.fn, k.far_call), {{"closing", regs(k.n, k.cx, k.dy)}});
+        std::vector<uint16_t> numbers;
+        for (size_t i = story.calls.size() / 2; i < story.calls.size(); i++) numbers.push_back(story.calls[i].number);
+        const std::vector<uint16_t> boxes = {14, 14, 14, 21, 17, 18};
+        auto at = std::search(numbers.begin(), numbers.end(), boxes.begin(), boxes.end());
+        EXPECT_NE(at, numbers.end()) << "the boxes' services in turn";
+        // The three boxes at rows 3, 4 and 5 (CX), as the closing gives them.
+        for (int b = 0; b < 3 && at != numbers.end(); b++)
+            EXPECT_EQ(story.calls[story.calls.size() / 2 + (at - numbers.begin()) + b].in.w[2], 3 + b);
     }
 }
 
