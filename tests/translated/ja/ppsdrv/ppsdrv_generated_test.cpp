@@ -9,14 +9,24 @@
 
 namespace ppsdrv_generated_test {
 
-const uint16_t FAKE_PDR_SEG = 0x2000;
+const uint16_t FAKE_DRIVER_SEG = 0x2000;
 
 void with_pcm_driver(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
     const uint8_t handler[] = {0xCF, 0x90, 'P', 'D', 'R'};  // IRET; NOP; the signature
-    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_PDR_SEG, (uint16_t)i, handler[i]);
+    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)i, handler[i]);
     rt_write16(c, 0, 0x018C, 0x0000);
-    rt_write16(c, 0, 0x018E, FAKE_PDR_SEG);
+    rt_write16(c, 0, 0x018E, FAKE_DRIVER_SEG);
+}
+
+// The installation's resident-copy test finds a copy in three states of
+// four: INT 64h on bytes "PMP" at its offset + 2.
+void with_resident_copy(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4) == 0) return;
+    const uint8_t handler[] = {0xCF, 0x90, 'P', 'M', 'P'};
+    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)(0x10 + i), handler[i]);
+    rt_write16(c, 0, 0x0190, 0x0010);
+    rt_write16(c, 0, 0x0192, FAKE_DRIVER_SEG);
 }
 
 const KtGenProgram ppsdrv_generated = kt_gen_program(
@@ -29,6 +39,7 @@ const KtGenProgram ppsdrv_generated = kt_gen_program(
         kt_gen_row(0x0146).with_setup(with_pcm_driver),
         kt_gen_row(0x0190).with_setup(with_pcm_driver),
         kt_gen_row(0x01C7).with_setup(with_pcm_driver),
+        kt_gen_row(0x04E2).with_setup(with_resident_copy),
     });
 KT_GENERATED_DIFF(ppsdrv_module, ppsdrv_generated);
 
