@@ -29,6 +29,21 @@ void pdr_generated_state(CpuState* c, KtGenRand& rand) {
     rt_write16(c, c->ds, PDR_WRITE_DELAY, (uint16_t)(1 + rand.below(40)));
 }
 
+// The slow-machine test with its install tick handler on vector 08h and the
+// timer's counter 0 ticking fast enough that both the wait for a tick and
+// the count of 8000 passes see one within the budget: interrupts enabled,
+// IRQ 0 unmasked.
+void with_install_ticks(CpuState* c, KtGenRand& rand) {
+    rt_write16(c, 0, 0x0020, 0x0BF4);
+    rt_write16(c, 0, 0x0022, c->cs);
+    const uint16_t count = (uint16_t)(1500 + rand.below(3000));
+    pc98_out8(c, 0x77, 0x36);
+    pc98_out8(c, 0x71, (uint8_t)count);
+    pc98_out8(c, 0x71, (uint8_t)(count >> 8));
+    pc98_out8(c, 0x02, (uint8_t)(pc98_in8(c, 0x02) & 0xFE));
+    c->flags |= RT_IF;
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -47,6 +62,8 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x02C1).cannot("its first signature test leaves bytes over before the second"),
         kt_gen_row(0x0150).with_callees({0x0294}),
         kt_gen_row(0x01BB).with_callees({0x0188}),
+        kt_gen_row(0x02FC).interrupt(),
+        kt_gen_row(0x0882).with_setup(with_install_ticks).with_budget(40000),
         kt_gen_row(0x0AFD).with_callees({0x0B20}),
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
         kt_gen_row(0x0BF4).interrupt(),

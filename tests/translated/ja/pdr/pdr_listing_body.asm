@@ -2,10 +2,10 @@
 ; stated offsets, at those offsets, each checked with offset_is. Where the
 ; instructions as described leave bytes of a stretch over (the INT 63h
 ; dispatch, the set-up of the timer count behind 018Ch, the fresh start, the
-; calls of the music driver, the playback interrupt, the board search, the
-; number input and the digit output, parts of the delay calibration), the
-; stretch is a gap from the first byte whose place is not known to the next
-; stated offset.
+; calls of the music driver, the playback interrupt past its test of a tick
+; that comes while it works, the board search, the number input and the
+; digit output, parts of the delay calibration), the stretch is a gap from
+; the first byte whose place is not known to the next stated offset.
 ;
 ; Forms chosen where two encodings fit: DS := CS in the stop's wrapper
 ; through AX (the four bytes up to its CALL); in the stop, OR AL,01h in its
@@ -213,6 +213,18 @@ check_music_driver:
     pop es
     stc
     ret
+    gap_to 02FCh
+
+    offset_is 02FCh
+playback_irq:
+    push ax
+    mov al,60h
+    out 00h,al                  ; specific end of interrupt, IRQ 0
+    cmp byte [cs:05C0h],1
+    jnz .work
+    pop ax                      ; a tick while the handler works: dropped
+    iret
+.work:
     gap_to 0882h
 
     offset_is 0882h
