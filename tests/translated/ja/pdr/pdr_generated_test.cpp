@@ -44,6 +44,17 @@ void with_install_ticks(CpuState* c, KtGenRand& rand) {
     c->flags |= RT_IF;
 }
 
+// The removal finds a resident copy on vector 63h: its header (the saved
+// vectors and mask bit after the jump and the signature) drawn, in a
+// segment of its own.
+void with_resident_copy(CpuState* c, KtGenRand& rand) {
+    const uint16_t copy = 0x2000;
+    for (uint16_t off = 0x0103; off < 0x0111; off++) rt_write8(c, copy, off, rand.byte());
+    rt_write8(c, copy, 0x0110, (uint8_t)rand.below(2));
+    rt_write16(c, 0, 0x018C, 0x0103);
+    rt_write16(c, 0, 0x018E, copy);
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -66,6 +77,7 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0882).with_setup(with_install_ticks).with_budget(40000),
         kt_gen_row(0x0AFD).with_callees({0x0B20}),
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
+        kt_gen_row(0x0B64).with_setup(with_resident_copy),
         kt_gen_row(0x0BF4).interrupt(),
         // The calibration up to its second pause (the room after it is
         // not fixed by its instructions).
