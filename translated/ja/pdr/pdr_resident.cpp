@@ -149,7 +149,8 @@ static void pdr_mask_irq0(CpuState* cpu) {
 
 void pdr_0150(CpuState* cpu) {
     // CLI; IN AL,02h; OR AL,01h; OUT 02h,AL; STI; MOV byte [05BAh],0; CLI
-    cpu->cycles += 3;
+    // (with MOV DX of the register write, eight instructions to the busy-wait)
+    cpu->cycles += 4;
     rt_cli(cpu);
     pdr_mask_irq0(cpu);
     rt_sti(cpu);
@@ -395,25 +396,29 @@ void pdr_02c1(CpuState* cpu) {
 }
 
 void pdr_02dc(CpuState* cpu) {
-    // JNZ (fail); MOV AH,09h
-    cpu->cycles += 2;
+    // JNZ (fail)
+    cpu->cycles += 1;
     if (!(cpu->flags & RT_ZF)) {
         pdr_music_driver_answer(cpu, false);
         return;
     }
+    // MOV AH,09h
+    cpu->cycles += 1;
     rt_set_hi(&cpu->ax, 0x09);
     RT_TAIL(cpu, pdr_02e3);
 }
 
 void pdr_02e3(CpuState* cpu) {
-    // INT 60h; CMP AH,42h; JB (fail); CMP AL,FFh; JZ (fail)
-    cpu->cycles += 5;
+    // INT 60h; CMP AH,42h; JB (fail)
+    cpu->cycles += 3;
     dos_int(cpu, 0x60);
     pdr_cmp8(cpu, rt_hi(cpu->ax), 0x42);
     if (cpu->flags & RT_CF) {
         pdr_music_driver_answer(cpu, false);
         return;
     }
+    // CMP AL,FFh; JZ (fail)
+    cpu->cycles += 2;
     pdr_cmp8(cpu, rt_lo(cpu->ax), 0xFF);
     pdr_music_driver_answer(cpu, !(cpu->flags & RT_ZF));
 }

@@ -369,12 +369,12 @@ void pdr_0b64(CpuState* cpu) {
 }
 
 void pdr_0c00(CpuState* cpu) {
-    // PUSH DX; PUSH DS; PUSH ES; MOV AX,0; MOV ES,AX; MOV AX,CS; MOV DS,AX; CLI
+    // PUSH DX; PUSH DS; PUSH ES; XOR AX,AX; MOV ES,AX; MOV AX,CS; MOV DS,AX; CLI
     cpu->cycles += 8;
     pdr_push16(cpu, cpu->dx);
     pdr_push16(cpu, cpu->ds);
     pdr_push16(cpu, cpu->es);
-    cpu->ax = 0;
+    cpu->ax = pdr_logic16(cpu, 0);
     cpu->es = 0;
     cpu->ax = cpu->cs;
     cpu->ds = cpu->ax;
@@ -386,10 +386,12 @@ PdrOnceLogs pdr_once_logs;
 void pdr_once_logs_reset() { pdr_once_logs = PdrOnceLogs{}; }
 
 void pdr_0c0c(CpuState* cpu) {
-    // Vector 08h saved; IN AL,02h; MOV [0CBDh],AL
+    // Vector 08h saved through AX; IN AL,02h; MOV [0CBDh],AL
     cpu->cycles += 6;
-    pdr_put16(cpu, PDR_CAL_OLD_INT08, pdr_read16(cpu, cpu->es, 0x0020));
-    pdr_put16(cpu, PDR_CAL_OLD_INT08 + 2, pdr_read16(cpu, cpu->es, 0x0022));
+    cpu->ax = pdr_read16(cpu, cpu->es, 0x0020);
+    pdr_put16(cpu, PDR_CAL_OLD_INT08, cpu->ax);
+    cpu->ax = pdr_read16(cpu, cpu->es, 0x0022);
+    pdr_put16(cpu, PDR_CAL_OLD_INT08 + 2, cpu->ax);
     rt_set_lo(&cpu->ax, pc98_in8(cpu, 0x02));
     pdr_put8(cpu, PDR_CAL_OLD_MASK, rt_lo(cpu->ax));
     pdr_pause(cpu, 10, 0x0C22);

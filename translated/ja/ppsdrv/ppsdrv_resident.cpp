@@ -188,7 +188,7 @@ void ppsdrv_0190(CpuState* cpu) { pps_play_tail(cpu); }
 
 void ppsdrv_01c7(CpuState* cpu) {
     // PUSH AX; PUSH BX; PUSH ES; XOR AX,AX; MOV ES,AX; LES BX,ES:[018Ch];
-    // CMP word ES:[BX+2],4450h; JNZ (no); CMP byte ES:[BX+4],52h; JNZ (no)
+    // CMP word ES:[BX+2],4450h; JNZ (no); CMP byte ES:[BX+4],52h; JZ (out)
     cpu->cycles += 8;
     ppsdrv_push16(cpu, cpu->ax);
     ppsdrv_push16(cpu, cpu->bx);
@@ -203,12 +203,12 @@ void ppsdrv_01c7(CpuState* cpu) {
         ppsdrv_cmp8(cpu, ppsdrv_read8(cpu, cpu->es, (uint16_t)(cpu->bx + 4)), 0x52);
         found = rt_je(cpu);
     }
-    // CLC; JMP (out) or STC
-    cpu->cycles += found ? 2 : 1;
-    if (found)
-        rt_clc(cpu);
-    else
+    // Found: the last compare's JZ goes straight to the POPs, its equal
+    // result leaving CF clear. Else STC.
+    if (!found) {
+        cpu->cycles += 1;
         rt_stc(cpu);
+    }
     // POP ES; POP BX; POP AX; RET
     cpu->cycles += 4;
     cpu->es = ppsdrv_pop16(cpu);

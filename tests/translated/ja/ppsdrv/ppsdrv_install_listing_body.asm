@@ -1,5 +1,6 @@
-; The installation's number parser (0502h) and file-name copy (052Ch) at
-; their offsets, every stated offset asserted with offset_is.
+; The installation's resident-copy test (04E2h), number parser (0502h) and
+; file-name copy (052Ch) at their offsets, every stated offset asserted with
+; offset_is.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -7,7 +8,28 @@
     %include "../../../support/kt_listing_alone.inc"
 %endif
 
-    gap_to 0502h
+    gap_to 04E2h
+    offset_is 04E2h
+check_resident:
+    push ds
+    push ax
+    push bx
+    xor ax,ax
+    mov ds,ax
+    lds bx,[0190h]              ; the INT 64h vector
+    cmp word [bx+2],4D50h
+    jnz .none
+    cmp byte [bx+4],50h
+    jnz .none
+    stc
+    jmp short .out
+.none:
+    clc
+.out:
+    pop bx
+    pop ax
+    pop ds
+    ret
     offset_is 0502h
 parse_number:
     mov bl,0

@@ -9,8 +9,10 @@
 #include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
-// The listing (ppsdrv_install_listing_body.asm), assembled after the head.
+// The listings (ppsdrv_install_listing_body.asm, ppsdrv_resident_listing_body.asm),
+// assembled after the head.
 extern const char* const ppsdrv_install_listing_body;
+extern const char* const ppsdrv_resident_listing_body;
 
 namespace ppsdrv_listing_test {
 
@@ -19,6 +21,9 @@ namespace {
 [[maybe_unused]] const bool ppsdrv_checked =
     kt_check_register("PPSDRV.COM", "number and name routines",
                       [] { return kt_listing_head(0x100) + ppsdrv_install_listing_body; });
+[[maybe_unused]] const bool ppsdrv_resident_checked =
+    kt_check_register("PPSDRV.COM", "resident routines",
+                      [] { return kt_listing_head(0x100) + ppsdrv_resident_listing_body; });
 
 class PpsdrvListing : public KtProgramTest {
   protected:

@@ -1,0 +1,378 @@
+; The PCM driver's routines whose instructions fill the room between their
+; stated offsets, at those offsets, each checked with offset_is. Where the
+; instructions as described leave bytes of a stretch over (the INT 63h
+; dispatch, the set-up of the timer count behind 018Ch, the fresh start, the
+; calls of the music driver, the playback interrupt past its test of a tick
+; that comes while it works, the board search, the number input and the
+; digit output, parts of the delay calibration), the stretch is a gap from
+; the first byte whose place is not known to the next stated offset.
+;
+; Forms chosen where two encodings fit: DS := CS in the stop's wrapper
+; through AX (the four bytes up to its CALL); in the stop, OR AL,01h in its
+; three-byte form and, after the delay loop, ADD DX,2 with a word
+; immediate and the level stored through the ModRM form of MOV (they bring
+; the busy-wait to 0166h and the return to 0187h); AX := 0 in the delay
+; calibration as XOR AX,AX (its second entry at 0C0Ch); in the slow-machine
+; test, the second read of the tick counter in the ModRM form (the LOOP at
+; 0897h).
+%ifnmacro offset_is
+    ; assembled alone: the head at 0100h (the tests put the head
+    ; before this text, which skips this block)
+    %define KT_ORIGIN 00100h
+    %include "../../../support/kt_listing_alone.inc"
+%endif
+
+    gap_to 0103h
+    offset_is 0103h
+int63_entry:
+    jmp short 0111h             ; over the header to the dispatch
+    gap_to 0140h
+
+    offset_is 0140h
+stop_saving:
+    push ds
+    push ax
+    push cx
+    push dx
+    mov ax,cs
+    mov ds,ax
+    call end_playback
+    offset_is 014Bh
+    pop dx
+    pop cx
+    pop ax
+    pop ds
+    ret
+
+    offset_is 0150h
+end_playback:
+    cli
+    in al,02h
+    db 80h,0C8h,01h             ; or al,01h: IRQ 0 masked
+    out 02h,al
+    sti
+    mov byte [05BAh],0
+    cli
+    mov dx,[05A7h]
+.busy:
+    in al,dx
+    test al,80h
+    offset_is 0166h
+    jnz .busy
+    mov al,0Ah
+    out dx,al
+    mov cx,[05C2h]
+.delay:
+    offset_is 016Fh
+    loop .delay
+    add dx,strict word 2
+    mov al,0
+    db 88h,06h,0C1h,05h         ; mov [05C1h],al
+    out dx,al
+    sti
+    cmp byte [05BDh],0
+    jz .done
+    call 0294h
+    offset_is 0187h
+.done:
+    ret
+
+    offset_is 0188h
+set_timer:
+    mov al,36h
+    out 77h,al
+    gap_to 01BBh
+
+    offset_is 01BBh
+begin_playback:
+    push ds
+    push ax
+    push cx
+    push dx
+    push cs
+    pop ds
+    cmp byte [05BFh],1
+    jz .fresh
+    cmp byte [05BAh],0
+    jz .fresh
+    jmp near .mixing
+.fresh:
+    mov byte [05BAh],0
+    mov byte [05BBh],0
+    mov [05B1h],bl
+    mov [05ABh],dx
+    mov [05ADh],es
+    mov [05AFh],cx
+    mov [05B9h],al
+    mov word [05B6h],0
+    gap_to 0201h
+.rate:
+    mov ax,cs
+    mov es,ax
+    mov ax,[05A9h]
+    mov cl,[05B9h]
+    xor ch,ch
+    or cx,cx
+    jnz .divisor
+    inc cx
+.divisor:
+    xor dx,dx
+    div cx
+    mov cx,ax
+    cmp byte [05BCh],0
+    jz .count
+    shl cx,1
+.count:
+    call set_timer
+    offset_is 0225h
+    mov dx,[05A7h]
+    cli
+.busy:
+    in al,dx
+    test al,80h
+    offset_is 022Dh
+    jnz .busy
+    mov al,07h
+    out dx,al
+    mov cx,[05C2h]
+.delay:
+    offset_is 0236h
+    loop .delay
+    add dx,2
+    in al,dx
+    or al,24h                   ; channel C tone and noise off
+    out dx,al
+    mov byte [05BAh],1
+    in al,02h
+    and al,0FEh                 ; IRQ 0 unmasked
+    out 02h,al
+    sti
+    pop dx
+    pop cx
+    pop ax
+    pop ds
+    ret
+.mixing:
+    cli
+    mov [05B9h],al
+    mov al,[05B1h]
+    mov [05B8h],al
+    mov ax,[05ABh]
+    mov [05B2h],ax
+    mov ax,[05ADh]
+    mov [05B4h],ax
+    mov ax,[05AFh]
+    mov [05B6h],ax
+    mov [05B1h],bl
+    mov [05ABh],dx
+    mov [05ADh],es
+    mov [05AFh],cx
+    offset_is 027Ch
+    jmp short .rate
+    gap_to 027Fh
+
+    offset_is 027Fh
+mute_music_parts:
+    push ax
+    call check_music_driver
+    offset_is 0283h
+    gap_to 0294h
+
+    offset_is 0294h
+unmute_music_parts:
+    call check_music_driver
+    offset_is 0297h
+    gap_to 02C1h
+
+    offset_is 02C1h
+check_music_driver:
+    push es
+    push bx
+    xor bx,bx
+    mov es,bx
+    les bx,[es:0180h]           ; the INT 60h vector
+    cmp word [es:bx+2],4D50h
+    gap_to 02D7h
+    cmp byte [es:bx+4],44h
+    offset_is 02DCh
+    jnz .fail
+    mov ah,09h
+    gap_to 02E3h
+    offset_is 02E3h
+    int 60h
+    cmp ah,42h
+    jb .fail
+    cmp al,0FFh
+    jz .fail
+    pop bx
+    pop es
+    clc
+    ret
+.fail:
+    pop bx
+    pop es
+    stc
+    ret
+    gap_to 02FCh
+
+    offset_is 02FCh
+playback_irq:
+    push ax
+    mov al,60h
+    out 00h,al                  ; specific end of interrupt, IRQ 0
+    cmp byte [cs:05C0h],1
+    jnz .work
+    pop ax                      ; a tick while the handler works: dropped
+    iret
+.work:
+    gap_to 0882h
+
+    offset_is 0882h
+measure_speed:
+    mov ax,[106Bh]
+.wait:
+    cmp [106Bh],ax
+    offset_is 0889h
+    jz .wait
+    db 8Bh,06h,6Bh,10h          ; mov ax,[106Bh]
+    mov byte [05BCh],0
+    mov cx,8000
+.count:
+    offset_is 0897h
+    loop .count
+    cmp [106Bh],ax
+    jz .fast
+    mov byte [05BCh],1
+.fast:
+    ret
+    gap_to 0AFDh
+
+    offset_is 0AFDh
+print_number:
+    mov dh,0
+    mov bx,10000
+    call 0B20h
+    offset_is 0B05h
+    mov bx,1000
+    call 0B20h
+    offset_is 0B0Bh
+.last_three:
+    mov bx,100
+    call 0B20h
+    offset_is 0B11h
+    mov bx,10
+    call 0B20h
+    offset_is 0B17h
+    mov ah,02h
+    add al,30h
+    mov dl,al
+    int 21h
+    ret
+    offset_is 0B20h
+    gap_to 0B64h
+
+    offset_is 0B64h
+uninstall:
+    mov ax,0
+    mov es,ax
+    les bx,[es:018Ch]           ; the resident copy's INT 63h handler
+    in al,02h
+    and al,0FEh
+    or al,[es:bx+0Dh]
+    out 02h,al
+    mov ax,0
+    mov ds,ax
+    mov cx,[es:bx+9]
+    mov dx,[es:bx+0Bh]
+    mov [018Ch],cx
+    mov [018Eh],dx
+    mov cx,[es:bx+5]
+    mov dx,[es:bx+7]
+    mov [0020h],cx
+    mov [0022h],dx
+    mov ax,cs
+    mov ds,ax
+    mov ah,49h
+    int 21h
+    ret
+    gap_to 0BF4h
+
+    offset_is 0BF4h
+timer_irq:
+    inc word [cs:106Bh]
+    push ax
+    mov al,60h
+    out 00h,al                  ; specific end of interrupt, IRQ 0
+    pop ax
+    iret
+
+    offset_is 0C00h
+calibrate_delay:
+    push dx
+    push ds
+    push es
+    xor ax,ax
+    mov es,ax
+    mov ax,cs
+    mov ds,ax
+    cli
+    offset_is 0C0Ch
+    mov ax,[es:0020h]
+    mov [0CB9h],ax
+    mov ax,[es:0022h]
+    mov [0CBBh],ax
+    in al,02h
+    mov [0CBDh],al
+    mov cx,10
+.pause1:
+    offset_is 0C22h
+    loop .pause1
+    in al,0Ah
+    mov [0CBEh],al
+    mov al,0FEh
+    out 02h,al
+    mov cx,10
+.pause2:
+    offset_is 0C30h
+    loop .pause2
+    gap_to 0C4Ch
+    mov cx,10
+.pause3:
+    offset_is 0C4Fh
+    loop .pause3
+    mov al,bl
+    out 71h,al
+    mov cx,10
+.pause4:
+    offset_is 0C58h
+    loop .pause4
+    mov al,bh
+    out 71h,al
+    mov word [es:0020h],0CB5h   ; vector 08h on the calibration tick
+    mov [es:0022h],cs
+    sti
+    mov al,20h
+    mov dx,50000
+    mov bx,0
+    mov cx,50000
+.run1:
+    offset_is 0C76h
+    loop .run1
+    mov cx,dx
+.run2:
+    offset_is 0C7Ah
+    loop .run2
+    cli
+    mov al,[0CBDh]
+    out 02h,al
+    mov cx,10
+.pause5:
+    offset_is 0C85h
+    loop .pause5
+    gap_to 0CB5h
+
+    offset_is 0CB5h
+calibration_tick:
+    inc bx
+    out 00h,al
+    iret
