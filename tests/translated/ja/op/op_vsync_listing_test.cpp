@@ -1,0 +1,154 @@
+// The opening's main routine up to its scene loop, and its interrupt set-up
+// (the start-up vectors, the retrace handler with its hook, its install and
+// removal, the IRET stubs, the idle hook) with the skip test, rebuilt as
+// listings at their offsets and run by the interpreter against the
+// translation.
+#include <gtest/gtest.h>
+
+#include "runtime/pc98/keyboard.h"
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_diff.h"
+#include "tests/support/kt_listing.h"
+#include "tests/support/kt_nasm.h"
+#include "tests/support/kt_op.h"
+#include "translated/ja/op/op_second_half.h"
+#include "translated/programs/programs.h"
+
+extern const KtListing op_main_listing_built;
+extern const KtListing op_vsync_listing_built;
+
+namespace op_vsync_listing_test {
+
+namespace {
+
+const std::string MAIN_SOURCE = kt_listing_source(op_main_listing_built);
+const std::string VSYNC_SOURCE = kt_listing_source(op_vsync_listing_built);
+[[maybe_unused]] const bool op_checked =
+    kt_check_register("OP.COM", "start", [] { return MAIN_SOURCE; }) &&
+    kt_check_register("OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; });
+
+class OpVsyncListingTest : public KtOpTest {
+  protected:
+    void SetUp() override {
+        KtOpTest::SetUp();
+        place();
+    }
+    KtDiffRoutine routine(uint16_t entry, TranslatedFn fn) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(kt_nasm(VSYNC_SOURCE, &bytes, &error)) << error;
+        KtImage im = image;
+        kt_image_put(im, 0x0277, bytes);
+        KtDiffRoutine s = kt_diff_routine(&op_module, im, entry, fn);
+        s.seg = seg;
+        return s;
+    }
+};
+
+// The skip test with a key waiting, which it takes: the key buffer is the
+// host's, so each run gets its key afresh (the listing's run alone, then the
+// translation from the same machine), and their counts, flags, registers and
+// what is left in the buffer are compared. Without a key both runs are one
+// differential case.
+TEST_F(OpVsyncListingTest, TheSkipTestAgreesWithItsInstructions) {
+    KtDiffRoutine s = routine(0x0277, op_0277);
+    struct Case {
+        uint8_t joystick;
+        bool key;
+        bool skip;
+    } cases[] = {
+        {0xFF, false, false}, {0xFF, true, true}, {0xEF, true, true}, {0xDF, false, true}, {0x30, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << (int)c.joystick << (c.key ? " with a key" : ""));
+        auto input = [&c](CpuState* cpu) {
+            host_keyboard = KeyboardState{};
+            if (c.key) host_key_change(0x1C, 1);
+            kt_sound.joystick = {c.joystick};
+            kt_sound.joystick_index = 0;
+            cpu->ax = 0xABCD;
+            cpu->bx = 0x1234;
+            cpu->flags = c.skip ? 0x0202 : 0x0203;
+        };
+        if (!c.key) {
+            KtDiffResult r = kt_diff_case(cpu, s, {"no key", input});
+            EXPECT_EQ(r.difference, "");
+            EXPECT_EQ((r.translation.regs.w[12] & RT_CF) != 0, c.skip);
+            continue;
+        }
+        KtDiffRun listing = kt_diff_listing_run(cpu, s, {"a key", input});
+        ASSERT_EQ(listing.end, "return");
+        uint8_t code;
+        bool left_by_listing = host_key_fifo_pop(&code, 0);
+        input(cpu);
+        uint64_t start = cpu->cycles;
+        rt_call(cpu, op_0277);
+        EXPECT_EQ(cpu->ret_ip, 0xFEED);  // the runner's return address
+        EXPECT_EQ(cpu->cycles - start, listing.cycles);
+        EXPECT_EQ(cpu->flags, listing.regs.w[12]);
+        EXPECT_EQ((cpu->flags & RT_CF) != 0, c.skip);
+        EXPECT_EQ(cpu->ax, listing.regs.w[0]);
+        EXPECT_EQ(cpu->bx, listing.regs.w[1]);
+        EXPECT_EQ(cpu->ax, 0xABCD);
+        EXPECT_EQ(cpu->bx, 0x1234);
+        // The key is taken only when no button answered first.
+        bool left = host_key_fifo_pop(&code, 0);
+        EXPECT_EQ(left, left_by_listing);
+        EXPECT_EQ(left, (c.joystick & 0x30) != 0x30);
+    }
+}
+
+// The install and the removal of the retrace handler: flags and IF come
+// back as they were, AX, BX and DX are left as the instructions leave them
+// (AL the new mask after the install, the vector's segment and CS compared
+// in AX and BX by the removal), the vector put back only while it points
+// here.
+TEST_F(OpVsyncListingTest, TheHookAndItsRemovalAgreeWithTheirInstructions) {
+    auto regs = [](uint16_t flags) {
+        return [flags](CpuState* c) {
+            c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = 0x4444;
+            c->flags = flags;
+        };
+    };
+    KtDiffRoutine hook = routine(0x02FB, op_02fb);
+    for (uint16_t flags : {0x0202, 0x08D7, 0x0002}) {
+        SCOPED_TRACE(flags);
+        KtDiffResult r = kt_diff_case(cpu, hook, {"hook", regs(flags)});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.regs.w[12], flags);
+        EXPECT_EQ(r.translation.regs.w[0] & 0xFF, pc98_pic.master_mask);
+        EXPECT_EQ(r.translation.regs.w[3], 0x036B);
+    }
+    KtDiffRoutine unhook = routine(0x0344, op_0344);
+    auto pointing = [&](uint16_t vseg, uint16_t flags) {
+        return [vseg, flags, regs](CpuState* c) {
+            regs(flags)(c);
+            rt_write16(c, c->cs, 0x3A1C, 0x5678);
+            rt_write16(c, c->cs, 0x3A1E, 0x1234);
+            rt_write16(c, 0, 0x0A * 4, 0x036B);
+            rt_write16(c, 0, 0x0A * 4 + 2, vseg ? vseg : c->cs);
+        };
+    };
+    struct Case {
+        const char* name;
+        uint16_t vseg, flags, ax, dx;
+    } cases[] = {
+        {"still here", 0, 0x0202, 0x250A, 0x5678},
+        {"still here, IF clear", 0, 0x08D7, 0x250A, 0x5678},
+        {"hooked since", 0x0040, 0x0202, 0x0040, 0x4444},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtDiffResult r = kt_diff_case(cpu, unhook, {c.name, pointing(c.vseg, c.flags)});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.translation.regs.w[12], c.flags);
+        EXPECT_EQ(r.translation.regs.w[0], c.ax);
+        EXPECT_EQ(r.translation.regs.w[1], seg);
+        EXPECT_EQ(r.translation.regs.w[3], c.dx);
+        EXPECT_EQ(rt_read16(cpu, 0, 0x0A * 4 + 2), c.vseg ? c.vseg : 0x1234);
+    }
+}
+
+}  // namespace
+
+}  // namespace op_vsync_listing_test
