@@ -77,8 +77,11 @@ inline std::vector<KtGenRow> kt_op_rows() {
     };
 }
 
-// The rows of the main routine, the interrupt hooks and the skip test (the
-// same code in both builds).
+// No sound board: the music calls are passed over.
+inline void op_gen_no_board(CpuState* c, KtGenRand&) { rt_write8(c, c->cs, 0x39F0, 0xFF); }
+
+// The rows of the main routine, the interrupt hooks, the skip test and the
+// scenes' own routines (the same code in both builds).
 inline std::vector<KtGenRow> kt_op_vsync_rows() {
     // The routines the start-up calls, whose bytes other listings hold or
     // none does, run natively in both runs; the polling points inside them
@@ -121,6 +124,20 @@ inline std::vector<KtGenRow> kt_op_vsync_rows() {
             rt_write8(c, 0, 0x0538, (uint8_t)(rand.below(4) == 0 ? 0x04 | rand.below(256) : rand.below(256) & ~4u));
         }),
         kt_gen_row(0x03A4).far_call(),
+        // The music scenes: the song routines run natively; the block that
+        // calls the fade counts the load, its call and its test as well.
+        kt_gen_row(0x122E).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
+        kt_gen_row(0x2316).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
+        // The plane copies between two sets of buffers in free memory.
+        kt_gen_row(0x1727).with_setup([](CpuState* c, KtGenRand&) {
+            rt_write16(c, c->cs, 0x39FA, 0x6000);
+            rt_write16(c, c->cs, 0x39FC, 0x8000);
+        }),
+        kt_gen_row(0x1747).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->ds = (uint16_t)(0x6000 + 0x100 * rand.below(8));
+            c->es = (uint16_t)(0x8000 + 0x100 * rand.below(8));
+            c->flags &= ~RT_DF;
+        }),
     };
 }
 

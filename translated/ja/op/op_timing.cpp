@@ -162,7 +162,6 @@ void op_03a4(CpuState* cpu) {
 // CF = 1 when a joystick button of the sound board's port is held or a key
 // waits in the buffer (the key is taken out); AX and BX kept.
 void op_0277(CpuState* cpu) {
-    // PUSH AX; PUSH BX; MOV AH,16h; INT 60h; AND AL,30h; CMP AL,30h; JNZ 0290h
     cpu->cycles += 7;
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->bx);
@@ -172,19 +171,20 @@ void op_0277(CpuState* cpu) {
     op_logic8(cpu, rt_al(cpu));
     op_sub8(cpu, rt_al(cpu), 0x30);
     if (!rt_jz(cpu)) goto done;
-    // MOV AH,01h; INT 18h; OR BH,BH; JZ 0290h (CF = 0 from the OR)
     cpu->cycles += 4;
     rt_set_ah(cpu, 0x01);
     dos_int(cpu, 0x18);
     op_logic8(cpu, rt_hi(cpu->bx));
-    if (rt_jz(cpu)) goto done;
-    // MOV AH,00h; INT 18h; STC
-    cpu->cycles += 3;
+    if (rt_jz(cpu)) {
+        cpu->cycles += 1;
+        rt_clc(cpu);
+        goto done;
+    }
+    cpu->cycles += 4;
     rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x18);
     rt_stc(cpu);
 done:
-    // POP BX; POP AX; RET
     cpu->cycles += 3;
     cpu->bx = op_pop16(cpu);
     cpu->ax = op_pop16(cpu);

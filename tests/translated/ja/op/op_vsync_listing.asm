@@ -11,7 +11,9 @@ times (%1) - ($ - $$ + 00277h) db GAP_FILL
 %endmacro
 
 ; The skip test: CF = 1 when a joystick button is down (from the compare) or
-; a key waits (taken); the OR of the key sense leaves CF = 0 otherwise.
+; a key waits (taken), else CF = 0. The key-taking path after the RET,
+; jumping back to the common end: this program's choice of the order (the
+; steps leave the room to 0299h unfilled in either order).
 offset_is 0277h
 check_skip:
     push ax
@@ -24,15 +26,18 @@ check_skip:
     mov ah, 01h
     int 18h
     or bh, bh
-    jz .done
-    mov ah, 00h
-    int 18h
-    stc
+    jnz .take
+    clc
 .done:
     pop bx
     pop ax
     ret
-; The steps end here; what fills the rest up to 0299h is not known.
+.take:
+    mov ah, 00h
+    int 18h
+    stc
+    jmp short .done
+; What fills the rest of the room up to 0299h is not known.
 gap_to 0299h
 
 ; Ctrl-Break checking off; INT 23h, 05h and 06h to the IRET stubs.
@@ -74,6 +79,8 @@ gap_to 02FBh
 
 ; Installs the retrace handler: counters cleared, the idle hook, the old
 ; INT 0Ah kept, IRQ 2 unmasked, the first retrace armed; IF as at entry.
+; DS = CS through AX and the mask stored through SS: the forms that fill
+; the room to 0344h exactly.
 offset_is 02FBh
 hook_vsync:
     pushf
@@ -105,6 +112,8 @@ hook_vsync:
     ret
 
 ; The saved mask back; INT 0Ah back while it still points into this segment.
+; The old vector loaded by LDS: the one form of the steps that fills the
+; room to 0367h.
 offset_is 0344h
 unhook_vsync:
     pushf

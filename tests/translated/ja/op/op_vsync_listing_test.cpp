@@ -16,6 +16,7 @@
 
 extern const KtListing op_main_listing_built;
 extern const KtListing op_vsync_listing_built;
+extern const KtListing op_scene_parts_listing_built;
 
 namespace op_vsync_listing_test {
 
@@ -23,9 +24,11 @@ namespace {
 
 const std::string MAIN_SOURCE = kt_listing_source(op_main_listing_built);
 const std::string VSYNC_SOURCE = kt_listing_source(op_vsync_listing_built);
+const std::string SCENE_PARTS_SOURCE = kt_listing_source(op_scene_parts_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("OP.COM", "start", [] { return MAIN_SOURCE; }) &&
-    kt_check_register("OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; });
+    kt_check_register("OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; }) &&
+    kt_check_register("OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; });
 
 class OpVsyncListingTest : public KtOpTest {
   protected:
