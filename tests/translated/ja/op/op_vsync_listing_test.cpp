@@ -152,6 +152,39 @@ TEST_F(OpVsyncListingTest, TheHookAndItsRemovalAgreeWithTheirInstructions) {
     }
 }
 
+// One plane of the buffer copy: the segments on by 800h, the flags those of
+// the second ADD (a carry where ES wraps), which the caller sees. The
+// targets lie clear of the program and its stack.
+TEST_F(OpVsyncListingTest, ThePlaneCopyLeavesTheFlagsOfItsLastAdd) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(SCENE_PARTS_SOURCE, &bytes, &error)) << error;
+    KtImage im = image;
+    kt_image_put(im, 0x122E, bytes);
+    KtDiffRoutine s = kt_diff_routine(&op_module, im, 0x1747, op_1747);
+    s.seg = seg;
+    struct Case {
+        uint16_t es, flags_set, flags_clear;
+    } cases[] = {
+        {0x3000, 0, RT_CF | RT_ZF | RT_SF},
+        {0xC000, RT_SF, RT_CF | RT_ZF},
+        {0xF800, RT_CF | RT_ZF, RT_SF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.es);
+        KtDiffResult r = kt_diff_case(cpu, s, {"es", [&c](CpuState* cpu) {
+                                                   cpu->ds = 0x2000;
+                                                   cpu->es = c.es;
+                                                   cpu->flags = 0x0202 | (c.flags_clear & ~RT_CF);
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        uint16_t flags = r.translation.regs.w[12];
+        EXPECT_EQ(flags & (c.flags_set | c.flags_clear), c.flags_set);
+        EXPECT_EQ(r.translation.regs.w[10], (uint16_t)(c.es + 0x800));  // ES
+        EXPECT_EQ(r.translation.regs.w[9], 0x2800);                    // DS
+    }
+}
+
 }  // namespace
 
 }  // namespace op_vsync_listing_test
