@@ -80,6 +80,12 @@ inline std::vector<KtGenRow> kt_op_rows() {
 // No sound board: the music calls are passed over.
 inline void op_gen_no_board(CpuState* c, KtGenRand&) { rt_write8(c, c->cs, 0x39F0, 0xFF); }
 
+// Picture buffers 1 and 2 in free memory.
+inline void op_gen_buffers(CpuState* c, KtGenRand&) {
+    rt_write16(c, c->cs, 0x39FA, 0x6000);
+    rt_write16(c, c->cs, 0x39FC, 0x8000);
+}
+
 // The rows of the main routine, the interrupt hooks, the skip test and the
 // scenes' own routines (the same code in both builds).
 inline std::vector<KtGenRow> kt_op_vsync_rows() {
@@ -129,15 +135,25 @@ inline std::vector<KtGenRow> kt_op_vsync_rows() {
         kt_gen_row(0x122E).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
         kt_gen_row(0x2316).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
         // The plane copies between two sets of buffers in free memory.
-        kt_gen_row(0x1727).with_setup([](CpuState* c, KtGenRand&) {
-            rt_write16(c, c->cs, 0x39FA, 0x6000);
-            rt_write16(c, c->cs, 0x39FC, 0x8000);
-        }),
+        kt_gen_row(0x1727).with_setup(op_gen_buffers),
         kt_gen_row(0x1747).with_setup([](CpuState* c, KtGenRand& rand) {
             c->ds = (uint16_t)(0x6000 + 0x100 * rand.below(8));
             c->es = (uint16_t)(0x8000 + 0x100 * rand.below(8));
             c->flags &= ~RT_DF;
         }),
+        // The line copies and the XOR from the buffers in free memory (the
+        // plane of the XOR runs natively); a line at a drawn offset, the
+        // planes as the line copy passes them.
+        kt_gen_row(0x289F).with_setup(op_gen_buffers),
+        kt_gen_row(0x28CE).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            static const uint16_t planes[4][2] = {{0xA800, 0x2000}, {0xB000, 0x2800}, {0xB800, 0x3000}, {0xE000, 0x3800}};
+            const unsigned k = rand.below(4);
+            c->dx = planes[k][0];
+            c->ax = planes[k][1];
+            c->flags &= ~RT_DF;
+        }),
+        kt_gen_row(0x28E1).with_callees({0x2903}).with_setup(op_gen_buffers),
     };
 }
 

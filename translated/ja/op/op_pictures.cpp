@@ -317,7 +317,8 @@ void op_28ce(CpuState* cpu) {
     op_push16(cpu, cpu->si);
     op_push16(cpu, cpu->di);
     cpu->es = cpu->dx;
-    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    // The caller sees the flags of the ADD.
+    cpu->ax = op_add16(cpu, cpu->ax, op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->cx = 40;
     rt_rep_movsw(cpu);
