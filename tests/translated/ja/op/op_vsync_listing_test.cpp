@@ -185,6 +185,40 @@ TEST_F(OpVsyncListingTest, ThePlaneCopyLeavesTheFlagsOfItsLastAdd) {
     }
 }
 
+// The line copy's plane routine: DS = buffer 1 + AX, the flags those of that
+// ADD, which the caller sees (40 words to the plane at DX, SI and DI kept).
+TEST_F(OpVsyncListingTest, TheLineCopyLeavesTheFlagsOfItsAdd) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(SCENE_PARTS_SOURCE, &bytes, &error)) << error;
+    KtImage im = image;
+    kt_image_put(im, 0x122E, bytes);
+    KtDiffRoutine s = kt_diff_routine(&op_module, im, 0x28CE, op_28ce);
+    s.seg = seg;
+    struct Case {
+        uint16_t buffer, ax, flags_set, flags_clear;
+    } cases[] = {
+        {0x2000, 0x2000, 0, RT_CF | RT_ZF | RT_SF},
+        {0x6000, 0x3800, RT_SF, RT_CF | RT_ZF},
+        {0xD000, 0x3000, RT_CF | RT_ZF, RT_SF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.buffer);
+        KtDiffResult r = kt_diff_case(cpu, s, {"buffer", [&c](CpuState* cpu) {
+                                                   rt_write16(cpu, cpu->cs, 0x39FA, c.buffer);
+                                                   cpu->ax = c.ax;
+                                                   cpu->dx = 0xA800;
+                                                   cpu->si = cpu->di = 0x0FA0;
+                                                   cpu->flags = 0x0202 | (c.flags_clear & ~RT_CF);
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        uint16_t flags = r.translation.regs.w[12];
+        EXPECT_EQ(flags & (c.flags_set | c.flags_clear), c.flags_set);
+        EXPECT_EQ(r.translation.regs.w[9], (uint16_t)(c.buffer + c.ax));  // DS
+        EXPECT_EQ(r.translation.regs.w[4], 0x0FA0);                         // SI
+    }
+}
+
 }  // namespace
 
 }  // namespace op_vsync_listing_test
