@@ -5,6 +5,8 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
 #include "runtime/pc98/keyboard.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
@@ -218,6 +220,69 @@ TEST_F(OpVsyncListingTest, TheLineCopyLeavesTheFlagsOfItsAdd) {
         EXPECT_EQ(r.translation.regs.w[4], 0x0FA0);                         // SI
     }
 }
+
+// A scene that goes on (CF = 0) after changing the counters and registers.
+void going_on_scene(CpuState* cpu) {
+    rt_write16(cpu, cpu->cs, 0x3A16, (uint16_t)(rt_read16(cpu, cpu->cs, 0x3A16) + 0x0101));
+    rt_write16(cpu, cpu->cs, 0x3A1A, (uint16_t)(rt_read16(cpu, cpu->cs, 0x3A1A) + 7));
+    cpu->ax = cpu->bx = cpu->cx = cpu->si = cpu->di = cpu->bp = 0x5A5A;
+    cpu->ds = cpu->es = 0x1234;
+    cpu->cycles += 5;
+    rt_clc(cpu);
+    rt_ret(cpu, 0);
+}
+
+// The main routine from its start: the vectors, the block, the drive, the
+// buffers, the glyphs, the decoder unpacked, the palette, the retrace hook,
+// the board and the effects, then the scene loop, up to a restart of the
+// table. The routines it calls run natively in both runs.
+struct OpMainListingTest : OpVsyncListingTest {
+    void expect_main(const std::vector<uint16_t>& scenes, int visits) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        ASSERT_TRUE(kt_nasm(MAIN_SOURCE, &bytes, &error)) << error;
+        put_opening_files();
+        KtImage im = kt_op_image();
+        kt_image_put(im, 0x0100, bytes);
+        kt_op_set_scenes(im, scenes);
+        image = im;
+        set_test_scene(0, going_on_scene);
+        // The program's block: the DOS block of its PSP, as the loader
+        // leaves it (the routine shrinks it).
+        uint16_t psp = dos_alloc_largest(0x1000, 0);
+        dos_blocks[dos_find_block(psp)].owner = psp;
+        rt_module_add(&twin, psp, 0x1000);
+        KtDiffRoutine s = kt_diff_routine(&twin, im, 0x0100, op_0100);
+        s.seg = psp;
+        s.callees = {{0x0299, op_0299}, {0x09FE, op_09fe}, {0x02EB, op_02eb}, {0x10C2, op_10c2},
+                     {0x02F3, op_02f3}, {0x08E9, op_08e9}, {0x0949, op_0949}, {0x093C, op_093c},
+                     {0x0863, op_0863}, {0x0928, op_0928}, {0x0CFF, op_0cff}, {0x02FB, op_02fb},
+                     {0x0FD2, op_0fd2}, {0x0FD7, op_0fd7}, {0x11DD, op_11dd}, {SCENE, going_on_scene}};
+        s.stop_key = 0x020B;
+        s.stop_count = visits;
+        KtDiffResult r = kt_diff_case(cpu, s, {"from the start", [psp](CpuState* cpu) {
+                                                   dos_psp = psp;
+                                                   cpu->flags |= RT_IF;
+                                               }});
+        // The count of the block that calls 11DDh covers the eight
+        // instructions after the call as well.
+        EXPECT_EQ(kt_diff_ahead_difference(r, 8), "");
+        EXPECT_EQ(r.listing.end, "stop");
+        int header = 0, restarts = 0, next = 0;
+        for (const KtPoll& p : r.translation.polls) {
+            header += (p.key & 0xFFFF) == 0x0184;
+            restarts += (p.key & 0xFFFF) == 0x020B;
+            next += (p.key & 0xFFFF) == 0x0209;
+        }
+        EXPECT_EQ(header, 3);
+        EXPECT_EQ(restarts, visits);
+        EXPECT_EQ(next, (int)scenes.size() * visits);
+    }
+    enum : uint16_t { SCENE = KT_OP_TEST_SCENES };
+};
+
+TEST_F(OpMainListingTest, FirstWordZeroStoppedAtTheFirstRestart) { expect_main({}, 1); }
+TEST_F(OpMainListingTest, ASceneGoingOnStoppedAtTheSecondRestart) { expect_main({SCENE}, 2); }
 
 }  // namespace
 
