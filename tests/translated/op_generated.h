@@ -77,6 +77,86 @@ inline std::vector<KtGenRow> kt_op_rows() {
     };
 }
 
+// No sound board: the music calls are passed over.
+inline void op_gen_no_board(CpuState* c, KtGenRand&) { rt_write8(c, c->cs, 0x39F0, 0xFF); }
+
+// Picture buffers 1 and 2 in free memory.
+inline void op_gen_buffers(CpuState* c, KtGenRand&) {
+    rt_write16(c, c->cs, 0x39FA, 0x6000);
+    rt_write16(c, c->cs, 0x39FC, 0x8000);
+}
+
+// The rows of the main routine, the interrupt hooks, the skip test and the
+// scenes' own routines (the same code in both builds).
+inline std::vector<KtGenRow> kt_op_vsync_rows() {
+    // The routines the start-up calls, whose bytes other listings hold or
+    // none does, run natively in both runs; the polling points inside them
+    // are seen after the instructions that their callers count before the
+    // call (the lead a run stopped at its budget inside one has).
+    const std::vector<uint16_t> start = {0x0299, 0x09FE, 0x02EB, 0x10C2, 0x02F3, 0x08E9, 0x0949, 0x093C,
+                                         0x0863, 0x0928, 0x0CFF, 0x02FB, 0x0FD2, 0x0FD7, 0x11DD};
+    return {
+        kt_gen_row(0x0100).with_callees(start).with_ahead(8),
+        // No key waits: a key the listing's run takes is not put back for
+        // the translation's (the key buffer is the host's); the tests of the
+        // skip test take keys. The joystick answers (the last one repeats)
+        // a button or none.
+        kt_gen_row(0x0277).with_setup([](CpuState*, KtGenRand& rand) {
+            host_keyboard = KeyboardState{};
+            static const uint8_t answers[] = {0xFF, 0xFF, 0xEF, 0xDF, 0xCF, 0x30, 0x3F};
+            kt_sound.joystick = {answers[rand.below(sizeof answers)]};
+            kt_sound.joystick_index = 0;
+        }),
+        // INT 0Ah still at the program's handler in half the states, so
+        // that the vector is put back.
+        kt_gen_row(0x0344).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) {
+                rt_write16(c, 0, 0x0A * 4, 0x036B);
+                rt_write16(c, 0, 0x0A * 4 + 2, c->cs);
+            }
+        }),
+        kt_gen_row(0x0367).interrupt(),
+        kt_gen_row(0x0368).interrupt(),
+        kt_gen_row(0x0369).interrupt(),
+        // The hook the idle RETF, the previous handler an IRET stub of the
+        // program; the counter near its carry in some states, the pause bit
+        // of 0000:0538h set in one of four.
+        kt_gen_row(0x036B).interrupt().with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_write16(c, c->cs, 0x3A12, 0x03A4);
+            rt_write16(c, c->cs, 0x3A14, c->cs);
+            rt_write16(c, c->cs, 0x3A1C, 0x0367);
+            rt_write16(c, c->cs, 0x3A1E, c->cs);
+            if (rand.below(2)) rt_write16(c, c->cs, 0x3A16, (uint16_t)(0xFFFF - rand.below(2)));
+            rt_write8(c, 0, 0x0538, (uint8_t)(rand.below(4) == 0 ? 0x04 | rand.below(256) : rand.below(256) & ~4u));
+        }),
+        kt_gen_row(0x03A4).far_call(),
+        // The music scenes: the song routines run natively; the block that
+        // calls the fade counts the load, its call and its test as well.
+        kt_gen_row(0x122E).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
+        kt_gen_row(0x2316).with_callees({0x1055, 0x0FFD, 0x103B}).with_ahead(3).with_setup(op_gen_no_board),
+        // The plane copies between two sets of buffers in free memory.
+        kt_gen_row(0x1727).with_setup(op_gen_buffers),
+        kt_gen_row(0x1747).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->ds = (uint16_t)(0x6000 + 0x100 * rand.below(8));
+            c->es = (uint16_t)(0x8000 + 0x100 * rand.below(8));
+            c->flags &= ~RT_DF;
+        }),
+        // The line copies and the XOR from the buffers in free memory (the
+        // plane of the XOR runs natively); a line at a drawn offset, the
+        // planes as the line copy passes them.
+        kt_gen_row(0x289F).with_setup(op_gen_buffers),
+        kt_gen_row(0x28CE).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            static const uint16_t planes[4][2] = {{0xA800, 0x2000}, {0xB000, 0x2800}, {0xB800, 0x3000}, {0xE000, 0x3800}};
+            const unsigned k = rand.below(4);
+            c->dx = planes[k][0];
+            c->ax = planes[k][1];
+            c->flags &= ~RT_DF;
+        }),
+        kt_gen_row(0x28E1).with_callees({0x2903}).with_setup(op_gen_buffers),
+    };
+}
+
 // The opening's generated check with its table of rows.
 inline KtGenProgram kt_op_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
     KtGenProgram p;

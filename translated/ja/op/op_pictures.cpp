@@ -280,7 +280,8 @@ void op_1747(CpuState* cpu) {
     rt_rep_movsw(cpu);
     cpu->ax = (uint16_t)(cpu->ds + 0x800);
     cpu->ds = cpu->ax;
-    cpu->ax = (uint16_t)(cpu->es + 0x800);
+    // The caller sees the flags of the second ADD.
+    cpu->ax = op_add16(cpu, cpu->es, 0x800);
     cpu->es = cpu->ax;
     rt_ret(cpu, 0);
 }
@@ -316,7 +317,8 @@ void op_28ce(CpuState* cpu) {
     op_push16(cpu, cpu->si);
     op_push16(cpu, cpu->di);
     cpu->es = cpu->dx;
-    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    // The caller sees the flags of the ADD.
+    cpu->ax = op_add16(cpu, cpu->ax, op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->cx = 40;
     rt_rep_movsw(cpu);

@@ -33,13 +33,18 @@ void op_0299(CpuState* cpu) {
 }
 
 // Installs the retrace handler, clears the counters, unmasks IRQ 2 and arms
-// the first retrace interrupt. Registers and flags are kept; IF as at entry.
+// the first retrace interrupt. Flags come back as they were (IF included);
+// AX, BX and DX are left changed (AL the new mask).
 void op_02fb(CpuState* cpu) {
-    cpu->cycles += 28;
+    // PUSHF; PUSH DS; PUSH ES; MOV [3A16h],0; MOV [3A18h],0; MOV [3A1Ah],0;
+    // MOV [3A14h],CS; MOV [3A12h],03A4h; MOV AX,350Ah; INT 21h; MOV
+    // [3A1Eh],ES; MOV [3A1Ch],BX; MOV AX,CS; MOV DS,AX; MOV DX,036Bh; MOV
+    // AX,250Ah; INT 21h; CLI; IN AL,02h; MOV SS:[042Bh],AL; AND AL,FBh; OUT
+    // 02h,AL; POP ES; POP DS; POPF; OUT 64h,AL; RET
+    cpu->cycles += 27;
     rt_pushf(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    rt_pusha(cpu);
     op_write16(cpu, cpu->ds, 0x3A16, 0);
     op_write16(cpu, cpu->ds, 0x3A18, 0);
     op_write16(cpu, cpu->ds, 0x3A1A, 0);
@@ -49,17 +54,17 @@ void op_02fb(CpuState* cpu) {
     dos_int(cpu, 0x21);
     op_write16(cpu, cpu->ds, 0x3A1E, cpu->es);
     op_write16(cpu, cpu->ds, 0x3A1C, cpu->bx);
-    cpu->ds = cpu->cs;
+    cpu->ax = cpu->cs;
+    cpu->ds = cpu->ax;
     cpu->dx = 0x036B;
     cpu->ax = 0x250A;
     dos_int(cpu, 0x21);
     rt_cli(cpu);
     rt_set_al(cpu, pc98_in8(cpu, 0x02));
-    op_write8(cpu, cpu->ds, 0x042B, rt_al(cpu));
+    op_write8(cpu, cpu->ss, 0x042B, rt_al(cpu));
     rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0xFB));
     op_logic8(cpu, rt_al(cpu));
     pc98_out8(cpu, 0x02, rt_al(cpu));
-    rt_popa(cpu);
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popf_irq(cpu);
@@ -68,28 +73,33 @@ void op_02fb(CpuState* cpu) {
 }
 
 // Puts the saved interrupt-controller mask back and INT 0Ah too, unless
-// another program has hooked it since. Registers and flags are kept.
+// another program has hooked it since. Flags come back as they were; AX,
+// BX and DX are left changed.
 void op_0344(CpuState* cpu) {
+    // PUSHF; PUSH DS; PUSH ES; CLI; MOV AL,[042Bh]; OUT 02h,AL; MOV AX,350Ah;
+    // INT 21h; MOV AX,ES; MOV BX,CS; CMP AX,BX; JNZ 0363h
     cpu->cycles += 12;
     rt_pushf(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
-    rt_pusha(cpu);
     rt_cli(cpu);
     rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x042B));
     pc98_out8(cpu, 0x02, rt_al(cpu));
     cpu->ax = 0x350A;
     dos_int(cpu, 0x21);
-    op_sub16(cpu, cpu->es, cpu->cs);
+    cpu->ax = cpu->es;
+    cpu->bx = cpu->cs;
+    op_sub16(cpu, cpu->ax, cpu->bx);
     if (rt_jz(cpu)) {
-        cpu->cycles += 4;
+        // LDS DX,[3A1Ch]; MOV AX,250Ah; INT 21h
+        cpu->cycles += 3;
         cpu->dx = op_read16(cpu, cpu->ds, 0x3A1C);
         cpu->ds = op_read16(cpu, cpu->ds, 0x3A1E);
         cpu->ax = 0x250A;
         dos_int(cpu, 0x21);
     }
-    cpu->cycles += 6;
-    rt_popa(cpu);
+    // POP ES; POP DS; POPF; RET
+    cpu->cycles += 4;
     cpu->es = op_pop16(cpu);
     cpu->ds = op_pop16(cpu);
     rt_popf_irq(cpu);

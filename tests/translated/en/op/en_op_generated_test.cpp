@@ -13,6 +13,8 @@ extern const KtListing op_rect_listing_built;
 extern const KtListing op_pcm_listing_built;
 extern const KtListing op_fade_listing_built;
 extern const KtListing op_glyphs_listing_built;
+extern const KtListing op_vsync_listing_built;
+extern const KtListing op_scene_parts_listing_built;
 
 namespace en_op_generated_test {
 
@@ -22,26 +24,24 @@ const std::string RECT_SOURCE = kt_listing_source(op_rect_listing_built);
 const std::string PCM_SOURCE = kt_listing_source(op_pcm_listing_built);
 const std::string FADE_SOURCE = kt_listing_source(op_fade_listing_built);
 const std::string GLYPHS_SOURCE = kt_listing_source(op_glyphs_listing_built);
+const std::string VSYNC_SOURCE = kt_listing_source(op_vsync_listing_built);
+const std::string SCENE_PARTS_SOURCE = kt_listing_source(op_scene_parts_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
     kt_check_register("en/OP.COM", "fade", [] { return FADE_SOURCE; }) &&
-    kt_check_register("en/OP.COM", "glyph upload", [] { return GLYPHS_SOURCE; });
+    kt_check_register("en/OP.COM", "glyph upload", [] { return GLYPHS_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; });
 
 }  // namespace
 
-// The main routine's entries (this build's own): the routines the start-up
-// calls, whose bytes no listing holds, run natively in both runs; the
-// polling points inside them are seen after the instructions that their
-// callers count before the call (the lead a run stopped at its budget
-// inside one has).
+// The entry 013Eh (this build's own): the routines the start-up calls run
+// natively in both runs, as in the main routine's row.
 std::vector<KtGenRow> en_op_rows() {
-    const std::vector<uint16_t> set_up = {0x09FE, 0x02EB, 0x10C2, 0x02F3, 0x08E9, 0x0949, 0x093C, 0x0863,
-                                          0x0928, 0x0CFF, 0x02FB, 0x0FD2, 0x0FD7, 0x11DD};
-    std::vector<uint16_t> start = set_up;
-    start.push_back(0x0299);
-    std::vector<KtGenRow> rows = {kt_gen_row(0x0100).with_callees(start).with_ahead(8),
-                                  kt_gen_row(0x013E)
+    const std::vector<uint16_t> set_up = {0x09FE, 0x02EB, 0x10C2, 0x02F3, 0x08E9, 0x0949, 0x093C,
+                                          0x0863, 0x0928, 0x0CFF, 0x02FB, 0x0FD2, 0x0FD7, 0x11DD};
+    std::vector<KtGenRow> rows = {kt_gen_row(0x013E)
                                       .with_callees(set_up)
                                       .with_ahead(8)
                                       .with_setup([](CpuState* cpu, KtGenRand&) {
@@ -49,6 +49,7 @@ std::vector<KtGenRow> en_op_rows() {
                                           cpu->dx = 0x03F7;
                                       })};
     for (const KtGenRow& r : kt_op_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
     return rows;
 }
 

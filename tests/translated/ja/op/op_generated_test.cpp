@@ -5,7 +5,13 @@
 
 namespace op_generated_test {
 
-const KtGenProgram op_generated = kt_op_generated(&op_module, kt_op_rows());
+std::vector<KtGenRow> op_rows() {
+    std::vector<KtGenRow> rows = kt_op_rows();
+    for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
+    return rows;
+}
+
+const KtGenProgram op_generated = kt_op_generated(&op_module, op_rows());
 KT_GENERATED_DIFF_ON(OpGeneratedTest, op_module, op_generated);
 
 }  // namespace op_generated_test

@@ -124,12 +124,19 @@ TEST_F(OpTimingTest, UnhookRestoresTheMaskAndTheVectorStillPointingHere) {
     uint8_t mask = pc98_pic.master_mask;
     ASSERT_TRUE(call(op_02fb));
     pc98_out8(cpu, 0x02, 0x12);  // changed meanwhile
+    cpu->ax = cpu->bx = cpu->dx = 0xA5A5;
     KtRegs before = kt_regs(*cpu);
     ASSERT_TRUE(call(op_0344));
     EXPECT_EQ(pc98_pic.master_mask, mask);
     EXPECT_EQ(vector(0x0A), old);
+    // The vector's segment compared with CS through AX and BX, the old
+    // vector loaded into DS:DX; the flags and the other registers kept.
     KtRegs after = kt_regs(*cpu);
-    for (int i = 0; i < 13; i++) EXPECT_EQ(after.w[i], before.w[i]) << i;
+    for (int i = 13; i < RT_REG_WORDS; i++) after.w[i] = before.w[i];  // the call's own words
+    EXPECT_EQ(kt_changed(before, after), "ax bx dx");
+    EXPECT_EQ(cpu->ax, 0x250A);
+    EXPECT_EQ(cpu->bx, seg);
+    EXPECT_EQ(cpu->dx, (uint16_t)old);
 
     // A resident program hooked INT 0Ah since: its vector stays.
     ASSERT_TRUE(call(op_02fb));
