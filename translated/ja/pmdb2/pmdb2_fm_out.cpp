@@ -341,8 +341,9 @@ void pmdb2_1998(CpuState* cpu) {
             RT_TAIL(cpu, pmd_write_opna_cur);
         }
     }
-    // MOV CH,DH; MOV DH,0; SUB DX,AX; JS low; CMP DX,80h; JB; MOV DL,7Fh
-    cpu->cycles += 5;
+    // MOV CH,DH; MOV DH,0; SUB DX,AX; JS low; CMP DX,80h; JB put; MOV DL,7Fh;
+    // JMP put (low: MOV DL,0)
+    cpu->cycles += 4;
     rt_set_hi(&cpu->cx, rt_dh(cpu));
     rt_set_dh(cpu, 0);
     cpu->dx = pmdb2_sub16(cpu, cpu->dx, cpu->ax);
@@ -350,10 +351,10 @@ void pmdb2_1998(CpuState* cpu) {
         cpu->cycles += 1;
         rt_set_dl(cpu, 0);
     } else {
-        cpu->cycles += 1;
+        cpu->cycles += 2;
         pmdb2_cmp16(cpu, cpu->dx, 0x80);
         if (rt_jnc(cpu)) {
-            cpu->cycles += 1;
+            cpu->cycles += 2;
             rt_set_dl(cpu, 0x7F);
         }
     }

@@ -131,12 +131,12 @@ void pmdb2_1891(CpuState* cpu) {
     cpu->ax = (uint16_t)(cpu->ax + pmdb2_rec16(cpu, PMD_PART_PORTA));
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_OPTIONS) & 1);
     if (rt_jz(cpu)) {
-        // SUB AX,[DI+8]; TEST BYTE [DI+1Ch],1; JZ; SUB AX,[DI+0Ah]
+        // SUB AX,[DI+8]; TEST BYTE [DI+1Ch],1; JZ write; SUB AX,[DI+0Ah]; JMP write
         cpu->cycles += 3;
         cpu->ax = (uint16_t)(cpu->ax - pmdb2_rec16(cpu, PMD_PART_DETUNE));
         pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 1);
         if (rt_jnz(cpu)) {
-            cpu->cycles += 1;
+            cpu->cycles += 2;
             cpu->ax = pmdb2_sub16(cpu, cpu->ax, pmdb2_rec16(cpu, PMD_PART_LFO_VALUE));
         }
         tone_write(cpu);
@@ -235,13 +235,14 @@ void pmdb2_19d9(CpuState* cpu) {
         rt_set_dl(cpu, pmdb2_adc8(cpu, rt_dl(cpu), 0));
     } else {
         // ADD DL,[DI+2Dh]; JS zero; JZ write; CMP DL,10h; JB; MOV DL,0Fh
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_dl(cpu, pmdb2_add8(cpu, rt_dl(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_js(cpu)) {
             cpu->cycles += 1;
             rt_set_dl(cpu, 0);
             goto write;
         }
+        cpu->cycles += 1;
         if (rt_jz(cpu)) goto write;
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, rt_dl(cpu), 0x10);

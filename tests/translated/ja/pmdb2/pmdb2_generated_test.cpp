@@ -75,10 +75,12 @@ const KtGenProgram pmdb2_generated = [] {
             rt_write8(c, c->ds, 0x3155, (uint8_t)(rt_read8(c, c->ds, 0x3155) & 0xFE));
         }),
         // The channel output routines: the callees no listing holds run
-        // natively (the SSG mixer bits, the envelope's body); the note period's
-        // rest jump leaves for another routine's code.
+        // natively (the block normalisation, the SSG mixer bits, the
+        // envelope's body); the note period's rest jump leaves for another
+        // routine's code.
         kt_gen_row(0x1729).cannot("its rest jump goes back into the FM note pitch's code, a polling point only "
                                   "when taken, which the runner counts at every pass"),
+        kt_gen_row(0x1756).with_callees({0x185C}),
         kt_gen_row(0x1AC3).with_callees({0x1B12}),
         kt_gen_row(0x1E90).with_callees({0x1EA8}),
     };

@@ -7,10 +7,12 @@
 ;
 ; Where a routine's instructions fill less than the room to the next entry,
 ; the bytes over lie behind an unconditional transfer, unheld (the dead
-; macro). The FM frequency output and block normalisation, the SSG mixer
-; bits, the FM voice load and the SSG envelope's body and extended step are
-; left as gaps: their instructions in the shortest forms do not meet the
-; stated offsets, and nothing tells which longer forms they take.
+; macro). The FM frequency output's channel-3 slot path, the block
+; normalisation, the SSG mixer bits, the FM voice load past its calls and the SSG
+; envelope's body and extended step are left as gaps: their instructions in
+; the shortest forms do not meet the stated offsets, and nothing tells which
+; longer forms they take; so are the byte before 1789h and the jump to the
+; slot path.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -44,6 +46,48 @@ ssg_note_period:
     shr ax,cl
     adc ax,0
     mov [di+6],ax
+    ret
+
+    offset_is 1756h             ; fm_pitch_out
+fm_pitch_out:
+    mov ax,[di+6]
+    or ax,ax
+    jz short .ret
+    mov cx,ax
+    and cx,3800h
+    and ax,07FFh
+    add ax,[di+0Ch]
+    test byte [di+1Ch],1
+    jz short .detune
+    add ax,[di+0Ah]
+.detune:
+    add ax,[di+8]
+    call 185Ch
+    mov dh,[313Ch]
+    cmp dh,3
+    jnz short .channel
+    cmp byte [3141h],0
+    jnz short .channel
+    ; one byte the steps do not name, before the channel-3 test at 1789h
+    gap_to 1789h
+    offset_is 1789h
+    cmp byte [di+38h],0
+    jz short .ret
+    cmp byte [314Ah],0
+    ; the jump to the slot path and what lies before the channel's write
+    gap_to 1798h
+.channel:
+    or ax,cx
+    add dh,0A3h
+    mov dl,ah
+    pushf
+    cli
+    call 2155h
+    sub dh,4
+    mov dl,al
+    call 2155h
+    popf
+.ret:
     ret
 
     gap_to 1891h
@@ -421,6 +465,14 @@ ssg_release:
     mov byte [di+22h],4
     ret
 
+    offset_is 1B82h             ; fm_voice_load
+fm_voice_load:
+    call fm_voice_mute
+    jnc short .load
+    ret
+.load:
+    call fm_voice_find
+    ; the channel's feedback and the operator registers: a gap
     gap_to 1C35h
     offset_is 1C35h             ; fm_voice_find
 fm_voice_find:
@@ -602,7 +654,7 @@ lfo_step_change:
 
     offset_is 1D90h             ; random
 random:
-    xchg cx,ax
+    xchg cx,ax                  ; CX := AX in one byte: the room up to the seed word
     mov ax,[1DAAh]
     mov bx,259
     mul bx
