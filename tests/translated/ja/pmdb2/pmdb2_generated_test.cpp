@@ -53,6 +53,17 @@ const std::vector<uint16_t> PARTS = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0
 // Inside the chip write: what it pushed (AX BX DX, then the flags at 2174h).
 const uint16_t PUSHED_AX = 0x1357, PUSHED_BX = 0x2468, PUSHED_DX = 0x0188;
 
+// An SSG part's record at DI with its envelope state one the driver sets
+// (software 0-2, 3 before the first note, FFh extended) and the extended
+// kind's phase, so that the volume output's and the note start's every kind
+// is drawn.
+void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
+    c->di = (uint16_t)(PMD_PART_RECORDS + 0x40 * (6 + rand.below(3)));
+    static const uint8_t states[] = {0, 1, 2, 3, 0xFF, 0xFF};
+    rt_write8(c, c->ds, (uint16_t)(c->di + 0x21), states[rand.below(6)]);
+    rt_write8(c, c->ds, (uint16_t)(c->di + 0x22), (uint8_t)rand.below(5));
+}
+
 const KtGenProgram pmdb2_generated = [] {
     KtGenProgram p;
     p.module = &pmdb2_module;
@@ -76,12 +87,14 @@ const KtGenProgram pmdb2_generated = [] {
         }),
         // The channel output routines: the callees no listing holds run
         // natively (the block normalisation, the SSG mixer bits, the
-        // envelope's body); the note period's rest jump leaves for another
-        // routine's code.
+        // envelope's body and extended step); the note period's rest jump
+        // leaves for another routine's code.
         kt_gen_row(0x1729).cannot("its rest jump goes back into the FM note pitch's code, a polling point only "
                                   "when taken, which the runner counts at every pass"),
         kt_gen_row(0x1756).with_callees({0x185C}),
-        kt_gen_row(0x1AC3).with_callees({0x1B12}),
+        kt_gen_row(0x19D9).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1AC3).with_callees({0x1B12}).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1DAC).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1E90).with_callees({0x1EA8}),
     };
     return p;

@@ -708,7 +708,7 @@ ssg_note_start:
     push ax
     call ssg_ext_envelope_step
     pop ax
-    jmp short .lfo
+    jmp short fm_note_start.lfo
 .software:
     mov byte [di+21h],0
     mov byte [di+2Dh],0
