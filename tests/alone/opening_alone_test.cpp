@@ -116,10 +116,10 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0xb278ecfa449dad78ull);
-    EXPECT_EQ(r.trace, 0x3ba138f672f6cd1aull);
-    EXPECT_EQ(r.cycles, 206592301u);
-    EXPECT_EQ(r.frames, 971);
+    EXPECT_EQ(r.wav, 0x71f82b783fcbef30ull);
+    EXPECT_EQ(r.trace, 0xb2160c68e8b345daull);
+    EXPECT_EQ(r.cycles, 204598687u);
+    EXPECT_EQ(r.frames, 961);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }
 

@@ -36,7 +36,7 @@ static uint8_t release_counter(CpuState* cpu) {
 // Note start, AL = the note byte; AX kept.
 
 void pmdb2_1dac(CpuState* cpu) {
-    // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ; MOV BYTE [313Dh],0; RET
+    // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JZ untie (untie: MOV BYTE [313Dh],0; RET)
     cpu->cycles += 4;
     rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
     pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
@@ -46,7 +46,7 @@ void pmdb2_1dac(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // MOV WORD [DI+0Ch],0; CMP BYTE [313Dh],1; JNZ; MOV BYTE [313Dh],0; RET
+    // MOV WORD [DI+0Ch],0; CMP BYTE [313Dh],1; JNZ start; untie
     cpu->cycles += 3;
     pmdb2_rec_put16(cpu, PMD_PART_PORTA, 0);
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_TIE), 1);
@@ -61,60 +61,58 @@ void pmdb2_1dac(CpuState* cpu) {
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 0xFF);
     if (rt_jz(cpu)) {
         // The counters from the rates, the start level, phase 1; the first step.
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, rate_counter(cpu, PMD_PART_ENV_AR, 0));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_DR, rate_counter(cpu, PMD_PART_ENV_DR, 1));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rate_counter(cpu, PMD_PART_ENV_SR, 1));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, release_counter(cpu));
+        // MOV AH,[DI+23h]; SUB AH,16; MOV [DI+29h],AH
+        cpu->cycles += 3;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_AR), 16));
+        // MOV AH,[DI+rate]; SUB AH,16; JNS; ADD AH,AH; MOV [DI+counter],AH
+        static const uint16_t doubled[2][2] = {{PMD_PART_ENV_DR, PMD_PART_ENV_C_DR}, {PMD_PART_ENV_SR, PMD_PART_ENV_C_SR}};
+        for (const uint16_t* d : doubled) {
+            cpu->cycles += 4;
+            uint8_t c = pmdb2_sub8(cpu, pmdb2_rec8(cpu, d[0]), 16);
+            if (rt_js(cpu)) {
+                cpu->cycles += 1;
+                c = pmdb2_add8(cpu, c, c);
+            }
+            pmdb2_rec_put8(cpu, d[1], c);
+        }
+        // MOV AH,[DI+26h]; ADD AH,AH; SUB AH,16; MOV [DI+2Ch],AH
         cpu->cycles += 4;
+        uint8_t rr = pmdb2_rec8(cpu, PMD_PART_ENV_RR);
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, pmdb2_sub8(cpu, pmdb2_add8(cpu, rr, rr), 16));
+        // MOV AH,[DI+28h]; MOV [DI+2Dh],AH; MOV BYTE [DI+22h],1; PUSH AX; CALL 1F05h
+        cpu->cycles += 5;
         rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_START));
         pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_ah(cpu));
         pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 1);
-        // PUSH AX; CALL 1F05h; POP AX
-        cpu->cycles += 2;
         pmdb2_push16(cpu, cpu->ax);
         RT_NEAR_CALL(cpu, pmd_ssg_ext_envelope_step, 0x1E0A);
-        cpu->cycles += 1;
-        cpu->ax = pmdb2_pop16(cpu);
-    } else {
-        // MOV BYTE [DI+21h],0; MOV BYTE [DI+2Dh],0; MOV AH,[DI+29h]; MOV [DI+23h],AH;
-        // OR AH,AH; JNZ
-        cpu->cycles += 6;
-        pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 0);
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
-        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_AR));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_AR, rt_ah(cpu));
-        pmdb2_logic8(cpu, rt_ah(cpu));
-        if (rt_jz(cpu)) {
-            // MOV BYTE [DI+21h],1; MOV AH,[DI+24h]; MOV [DI+2Dh],AH
-            cpu->cycles += 3;
-            pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
-            rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_ah(cpu));
-        }
-        // MOV AH,[DI+2Bh]; MOV [DI+25h],AH; MOV AH,[DI+2Ch]; MOV [DI+26h],AH
-        cpu->cycles += 4;
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
-        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_ah(cpu));
-    }
-    // TEST BYTE [DI+1Ch],3; JZ ret; TEST BYTE [DI+1Ch],4; JNZ ret
-    cpu->cycles += 2;
-    pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 3);
-    if (rt_jnz(cpu)) {
+        // POP AX; JMP 1E5Fh
         cpu->cycles += 2;
-        pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 4);
-        if (rt_jz(cpu)) {
-            // MOV WORD [DI+0Ah],0; PUSH DI; PUSH SI; MOV SI,18h; JMP 1E75h
-            cpu->cycles += 5;
-            pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, 0);
-            pmdb2_push16(cpu, cpu->di);
-            pmdb2_push16(cpu, cpu->si);
-            cpu->si = PMD_PART_LFO_INIT;
-            RT_TAIL(cpu, pmdb2_1e75);
-        }
+        cpu->ax = pmdb2_pop16(cpu);
+        RT_TAIL(cpu, pmdb2_at_1e5f);
     }
-    cpu->cycles += 1;
-    rt_ret(cpu, 0);
+    // MOV BYTE [DI+21h],0; MOV BYTE [DI+2Dh],0; MOV AH,[DI+29h]; MOV [DI+23h],AH;
+    // OR AH,AH; JNZ
+    cpu->cycles += 6;
+    pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 0);
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
+    rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_AR));
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_AR, rt_ah(cpu));
+    pmdb2_logic8(cpu, rt_ah(cpu));
+    if (rt_jz(cpu)) {
+        // MOV BYTE [DI+21h],1; MOV AH,[DI+24h]; MOV [DI+2Dh],AH
+        cpu->cycles += 3;
+        pmdb2_rec_put8(cpu, PMD_PART_ENVELOPE, 1);
+        rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_ah(cpu));
+    }
+    // MOV AH,[DI+2Bh]; MOV [DI+25h],AH; MOV AH,[DI+2Ch]; MOV [DI+26h],AH;
+    // JMP 1E5Fh: the LFO restart as the FM note start makes it
+    cpu->cycles += 5;
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+    rt_set_ah(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_ah(cpu));
+    RT_TAIL(cpu, pmdb2_at_1e5f);
 }
 
 // ---------------------------------------------------------------------------

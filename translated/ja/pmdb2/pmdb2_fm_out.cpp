@@ -297,7 +297,10 @@ plain:
     rt_set_dh(cpu, pmdb2_add8(cpu, 0x4B, pmdb2_var8(cpu, PMD_CHANNEL)));
     for (int i = 0; i < 4; i++) {
         cpu->cycles += i ? 3 : 2;
-        if (i) rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), (uint8_t)ops[i].step));
+        if (ops[i].step < 0)
+            rt_set_dh(cpu, pmdb2_sub8(cpu, rt_dh(cpu), (uint8_t)-ops[i].step));  // SUB DH,8
+        else if (ops[i].step > 0)
+            rt_set_dh(cpu, pmdb2_add8(cpu, rt_dh(cpu), (uint8_t)ops[i].step));
         rt_set_dl(cpu, pmdb2_rec8(cpu, (uint16_t)(PMD_PART_LEVELS + ops[i].level)));
         RT_NEAR_CALL(cpu, pmd_fm_tl_write, ops[i].ret);
     }
@@ -338,8 +341,9 @@ void pmdb2_1998(CpuState* cpu) {
             RT_TAIL(cpu, pmd_write_opna_cur);
         }
     }
-    // MOV CH,DH; MOV DH,0; SUB DX,AX; JS low; CMP DX,80h; JB; MOV DL,7Fh
-    cpu->cycles += 5;
+    // MOV CH,DH; MOV DH,0; SUB DX,AX; JS low; CMP DX,80h; JB put; MOV DL,7Fh;
+    // JMP put (low: MOV DL,0)
+    cpu->cycles += 4;
     rt_set_hi(&cpu->cx, rt_dh(cpu));
     rt_set_dh(cpu, 0);
     cpu->dx = pmdb2_sub16(cpu, cpu->dx, cpu->ax);
@@ -347,10 +351,10 @@ void pmdb2_1998(CpuState* cpu) {
         cpu->cycles += 1;
         rt_set_dl(cpu, 0);
     } else {
-        cpu->cycles += 1;
+        cpu->cycles += 2;
         pmdb2_cmp16(cpu, cpu->dx, 0x80);
         if (rt_jnc(cpu)) {
-            cpu->cycles += 1;
+            cpu->cycles += 2;
             rt_set_dl(cpu, 0x7F);
         }
     }
@@ -364,10 +368,11 @@ void pmdb2_1998(CpuState* cpu) {
 // Key-on and key-off: the part's slots (+38h) set or cleared in the
 // channel's key-on byte (3142h-3147h), the byte written to register 28h.
 
-// BX := 313Ch - 1; DL := the same; BX := the channel's key-on byte.
+// DH := 28h; BX := 313Ch - 1; DL := the same; BX := the channel's key-on byte.
 static void key_byte(CpuState* cpu) {
-    // MOV BL,[313Ch]; DEC BL; MOV BH,0; MOV DL,BL; CMP BYTE [3141h],0; JZ; ADD BX,...
-    cpu->cycles += 6;
+    // MOV DH,28h; MOV BL,[313Ch]; DEC BL; MOV BH,0; MOV DL,BL; CMP BYTE [3141h],0; JZ; ADD BX,...
+    cpu->cycles += 8;
+    rt_set_dh(cpu, 0x28);
     uint8_t ch = (uint8_t)(pmdb2_var8(cpu, PMD_CHANNEL) - 1);
     cpu->bx = ch;
     rt_set_dl(cpu, ch);
@@ -396,13 +401,12 @@ void pmdb2_1a6f(CpuState* cpu) {
             cpu->cycles += 3;
             pmdb2_put8(cpu, PMD_ONE_NOTE_VOLUME, pmdb2_inc8(cpu, pmdb2_var8(cpu, PMD_ONE_NOTE_VOLUME)));
             pmdb2_rec_put8(cpu, PMD_PART_NOTE_VOLUME, 0);
-            RT_NEAR_CALL(cpu, pmd_fm_volume_out, 0x1A8B);
+            RT_NEAR_CALL(cpu, pmd_fm_volume_out, 0x1A8D);
         }
     }
-    // MOV DH,28h; the key-on byte; MOV AL,[BX]; OR AL,[DI+38h]; MOV [BX],AL; OR DL,AL
+    // The key-on byte; MOV AL,[BX]; OR AL,[DI+38h]; MOV [BX],AL; OR DL,AL
     key_byte(cpu);
-    cpu->cycles += 5;
-    rt_set_dh(cpu, 0x28);
+    cpu->cycles += 4;
     rt_set_al(cpu, (uint8_t)(pmdb2_var8(cpu, cpu->bx) | pmdb2_rec8(cpu, PMD_PART_SLOTS)));
     pmdb2_put8(cpu, cpu->bx, rt_al(cpu));
     rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_al(cpu))));
@@ -417,11 +421,11 @@ void pmdb2_1a6f(CpuState* cpu) {
 }
 
 void pmdb2_1b2f(CpuState* cpu) {
-    // MOV DH,28h; the key-on byte; MOV CL,[DI+38h]; NOT CL; AND CL,[BX];
-    // MOV [BX],CL; OR DL,CL
+    // The key-on byte; MOV CL,[DI+38h]; NOT CL; AND CL,[BX]; MOV [BX],CL;
+    // OR DL,CL (each bank's path its own, to its own CALL and RET)
     key_byte(cpu);
-    cpu->cycles += 6;
-    rt_set_dh(cpu, 0x28);
+    cpu->cycles += 5;
+    const uint16_t ret_ip = pmdb2_var8(cpu, PMD_BANK) ? 0x1B57 : 0x1B6A;
     rt_set_lo(&cpu->cx, (uint8_t)(~pmdb2_rec8(cpu, PMD_PART_SLOTS) & pmdb2_var8(cpu, cpu->bx)));
     pmdb2_put8(cpu, cpu->bx, rt_lo(cpu->cx));
     rt_set_dl(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_dl(cpu) | rt_lo(cpu->cx))));
@@ -432,7 +436,7 @@ void pmdb2_1b2f(CpuState* cpu) {
     }
     // CALL 2107h; RET
     cpu->cycles += 1;
-    RT_NEAR_CALL(cpu, pmd_write_opna, 0x1B67);
+    RT_NEAR_CALL(cpu, pmd_write_opna, ret_ip);
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

@@ -10,13 +10,17 @@
 
 // AL := +16h -/+ +1Eh; stores it unless it overflowed or is 80h.
 static void grow_step(CpuState* cpu) {
-    // MOV AL,[DI+16h]; OR AL,AL; JS; ADD AL,[DI+1Eh] (or SUB); JO ret; CMP AL,80h; JZ ret;
-    // MOV [DI+16h],AL
+    // MOV AL,[DI+16h]; OR AL,AL; JS down; ADD AL,[DI+1Eh]; JMP check (down:
+    // SUB AL,[DI+1Eh]); JO ret; CMP AL,80h; JZ ret; MOV [DI+16h],AL
     cpu->cycles += 5;
     rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_STEP)));
     uint8_t amount = pmdb2_rec8(cpu, PMD_PART_STEP_CHANGE);
-    rt_set_al(cpu, rt_js(cpu) ? pmdb2_sub8(cpu, rt_al(cpu), amount)
-                                 : pmdb2_add8(cpu, rt_al(cpu), amount));
+    if (rt_js(cpu)) {
+        rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), amount));
+    } else {
+        cpu->cycles += 1;
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), amount));
+    }
     if (rt_jo(cpu)) return;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
@@ -99,7 +103,7 @@ static void add_step(CpuState* cpu) {
 // (nothing stored then), else stores the count and returns 0 after the RET.
 static int depth_expired(CpuState* cpu) {
     // MOV AL,[DI+17h]; CMP AL,0FFh; JZ store; DEC AL; JNZ store
-    cpu->cycles += 2;
+    cpu->cycles += 3;
     rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_LFO_DEPTH));
     pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_jnz(cpu)) {
@@ -141,7 +145,7 @@ void pmdb2_1cc3(CpuState* cpu) {
         if (!speed_expired(cpu, 1)) return;
         // CALL 1D6Ch; NEG BYTE [DI+16h]; RET
         cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1CE4);
+        RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1CE5);
         negate_step(cpu);
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -151,11 +155,12 @@ void pmdb2_1cc3(CpuState* cpu) {
     // CMP BYTE [DI+3Ah],0 / 1
     cpu->cycles += 2;
     if (wave == 0) {
-        // Triangle: the step added; at 0 the step change counted.
+        // Triangle: the step added (JNZ over the call); at 0 the step change counted.
         add_step(cpu);
+        cpu->cycles += 1;
         if (rt_jz(cpu)) {
             cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1D0A);
+            RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1D0B);
         }
         if (!depth_expired(cpu)) return;
         reload_depth(cpu);
@@ -172,7 +177,7 @@ void pmdb2_1cc3(CpuState* cpu) {
         // NEG WORD [DI+0Ah]; CALL 1D6Ch
         cpu->cycles += 2;
         pmdb2_rec_put16(cpu, PMD_PART_LFO_VALUE, rt_flags_neg16(cpu, pmdb2_rec16(cpu, PMD_PART_LFO_VALUE)));
-        RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1D3A);
+        RT_NEAR_CALL(cpu, pmd_lfo_step_change, 0x1D44);
         reload_depth(cpu);
         cpu->cycles += 1;
         rt_ret(cpu, 0);
@@ -191,8 +196,8 @@ void pmdb2_1cc3(CpuState* cpu) {
     pmdb2_push16(cpu, cpu->ax);
     pmdb2_push16(cpu, cpu->cx);
     cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->ax);
-    RT_NEAR_CALL(cpu, pmd_random, 0x1D53);
-    // POP CX; POP BX; SUB AX,BX; MOV [DI+0Ah],AX; the step change in place; RET
+    RT_NEAR_CALL(cpu, pmd_random, 0x1D65);
+    // POP CX; POP BX; SUB AX,BX; MOV [DI+0Ah],AX; on into the step change at 1D6Ch
     cpu->cycles += 4;
     cpu->cx = pmdb2_pop16(cpu);
     cpu->bx = pmdb2_pop16(cpu);
@@ -239,12 +244,13 @@ void pmdb2_1ca1(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // FM note start, AL = the note byte.
 
-enum NoteStartFrom { START_NOTE, START_COMPARED, START_TIE, START_RESTART, START_COPY };
+enum NoteStartFrom { START_NOTE, START_COMPARED, START_TIE, START_LFO, START_RESTART, START_COPY };
 
 static void note_start_from(CpuState* cpu, NoteStartFrom from) {
     switch (from) {
     case START_COMPARED: goto compared;
     case START_TIE: goto tie;
+    case START_LFO: goto lfo;
     case START_RESTART: goto restart;
     case START_COPY: goto copy;
     default: break;
@@ -275,6 +281,7 @@ tie:
         rt_ret(cpu, 0);
         return;
     }
+lfo:
     // TEST BYTE [DI+1Ch],3; JZ ret; TEST BYTE [DI+1Ch],4; JNZ ret
     cpu->cycles += 2;
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 3);
@@ -320,4 +327,5 @@ void pmdb2_1e3d(CpuState* cpu) { note_start_from(cpu, START_NOTE); }
 void pmdb2_1e45(CpuState* cpu) { note_start_from(cpu, START_COMPARED); }
 void pmdb2_1e52(CpuState* cpu) { note_start_from(cpu, START_TIE); }
 void pmdb2_1e75(CpuState* cpu) { note_start_from(cpu, START_COPY); }
+void pmdb2_at_1e5f(CpuState* cpu) { note_start_from(cpu, START_LFO); }
 void pmdb2_lfo_restart(CpuState* cpu) { note_start_from(cpu, START_RESTART); }

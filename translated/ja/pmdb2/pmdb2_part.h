@@ -136,3 +136,8 @@ int pmdb2_porta_divide(CpuState* cpu, uint16_t threshold_return);
 // start values copied, one step at once for a square without delay; RET.
 // The LFO commands jump there.
 void pmdb2_lfo_restart(CpuState* cpu);
+
+// The FM note start from its LFO tests on (1E5Fh): the restart unless the
+// part's LFO is off or runs on across notes; RET. The SSG note start jumps
+// there.
+void pmdb2_at_1e5f(CpuState* cpu);

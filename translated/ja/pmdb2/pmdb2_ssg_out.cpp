@@ -19,21 +19,22 @@ static void note_period_lookup(CpuState* cpu) {
     rt_set_hi(&cpu->bx, 0);
     cpu->bx = pmdb2_add16(cpu, cpu->bx, cpu->bx);
     cpu->ax = pmdb2_var16(cpu, (uint16_t)(cpu->bx + PMD_SSG_PERIOD_TABLE));
-    uint8_t octave = rt_lo(cpu->cx);
-    if (octave) {
-        cpu->ax = rt_shr16(cpu, cpu->ax, octave);
-        cpu->ax = pmdb2_adc16(cpu, cpu->ax, 0);
-    }
+    // A count of 0 shifts nothing and leaves CF as ADD BX,BX left it (clear).
+    cpu->ax = rt_shr16(cpu, cpu->ax, rt_lo(cpu->cx));
+    cpu->ax = pmdb2_adc16(cpu, cpu->ax, 0);
     pmdb2_rec_put16(cpu, PMD_PART_PITCH, cpu->ax);
     rt_ret(cpu, 0);
 }
 
 void pmdb2_1729(CpuState* cpu) {
-    // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JNZ; MOV WORD [DI+6],0; RET
+    // MOV AH,AL; AND AH,0Fh; CMP AH,0Fh; JZ 1723h: a rest goes back to the
+    // FM note pitch's MOV WORD [DI+6],0; RET, a polling point when taken
+    // (it continues in that routine's code)
     cpu->cycles += 4;
     rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x0F));
     pmdb2_cmp8(cpu, rt_ah(cpu), 0x0F);
     if (rt_jz(cpu)) {
+        pmdb2_poll(cpu, 0x1731);
         cpu->cycles += 2;
         pmdb2_rec_put16(cpu, PMD_PART_PITCH, 0);
         rt_ret(cpu, 0);
@@ -61,10 +62,15 @@ static void proportion(CpuState* cpu) {
         cpu->ax = (uint16_t)(cpu->ax << 1);
         cpu->dx = (uint16_t)(cpu->dx << 1 | carry);
     }
-    // OR DX,DX; JS; INC DX (or DEC DX)
+    // OR DX,DX; JS down; INC DX; JMP over (down: DEC DX)
     cpu->cycles += 3;
     pmdb2_logic16(cpu, cpu->dx);
-    cpu->dx = rt_js(cpu) ? pmdb2_dec16(cpu, cpu->dx) : pmdb2_inc16(cpu, cpu->dx);
+    if (rt_js(cpu)) {
+        cpu->dx = pmdb2_dec16(cpu, cpu->dx);
+    } else {
+        cpu->cycles += 1;
+        cpu->dx = pmdb2_inc16(cpu, cpu->dx);
+    }
 }
 
 // From the pitch LFO of proportional mode on, the period (after the detune)
@@ -125,12 +131,12 @@ void pmdb2_1891(CpuState* cpu) {
     cpu->ax = (uint16_t)(cpu->ax + pmdb2_rec16(cpu, PMD_PART_PORTA));
     pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_OPTIONS) & 1);
     if (rt_jz(cpu)) {
-        // SUB AX,[DI+8]; TEST BYTE [DI+1Ch],1; JZ; SUB AX,[DI+0Ah]
+        // SUB AX,[DI+8]; TEST BYTE [DI+1Ch],1; JZ write; SUB AX,[DI+0Ah]; JMP write
         cpu->cycles += 3;
         cpu->ax = (uint16_t)(cpu->ax - pmdb2_rec16(cpu, PMD_PART_DETUNE));
         pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 1);
         if (rt_jnz(cpu)) {
-            cpu->cycles += 1;
+            cpu->cycles += 2;
             cpu->ax = pmdb2_sub16(cpu, cpu->ax, pmdb2_rec16(cpu, PMD_PART_LFO_VALUE));
         }
         tone_write(cpu);
@@ -192,10 +198,16 @@ void pmdb2_19d9(CpuState* cpu) {
             return;
         }
     }
-    // MOV AL,[DI+1Dh]; OR AL,AL; JZ own; DEC AL ... MOV DL,AL
-    cpu->cycles += 4;
+    // MOV AL,[DI+1Dh]; OR AL,AL; JZ own; DEC AL; JMP (own: MOV AL,[DI+12h]);
+    // MOV DL,AL
+    cpu->cycles += 5;
     rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_NOTE_VOLUME)));
-    rt_set_al(cpu, rt_jnz(cpu) ? pmdb2_dec8(cpu, rt_al(cpu)) : pmdb2_rec8(cpu, PMD_PART_VOLUME));
+    if (rt_jnz(cpu)) {
+        cpu->cycles += 1;
+        rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
+    } else {
+        rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_VOLUME));
+    }
     rt_set_dl(cpu, rt_al(cpu));
     // The SSG volume reduction and the whole fade level.
     static const uint16_t scales[2] = {PMD_SSG_VOLUME_DOWN, PMD_FADE_LEVEL};
@@ -211,25 +223,26 @@ void pmdb2_19d9(CpuState* cpu) {
     cpu->cycles += 2;
     if (state == 0xFF) {
         // MOV AL,DL; MOV DL,[DI+2Dh]; OR DL,DL; JZ write
-        cpu->cycles += 3;
+        cpu->cycles += 4;
         rt_set_al(cpu, rt_dl(cpu));
         rt_set_dl(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_jz(cpu)) goto write;
-        // INC DL; MUL DL; MOV DL,AL; SHR DL,1 (four times); ADC DL,0
-        cpu->cycles += 8;
+        // INC DL; MUL DL; MOV DL,AL; SHR DL,1 (four times); ADC DL,0; JMP lfo
+        cpu->cycles += 9;
         rt_set_dl(cpu, pmdb2_inc8(cpu, rt_dl(cpu)));
         rt_mul8(cpu, rt_dl(cpu));
         rt_set_dl(cpu, (uint8_t)rt_shr8(cpu, rt_al(cpu), 4));
         rt_set_dl(cpu, pmdb2_adc8(cpu, rt_dl(cpu), 0));
     } else {
         // ADD DL,[DI+2Dh]; JS zero; JZ write; CMP DL,10h; JB; MOV DL,0Fh
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_dl(cpu, pmdb2_add8(cpu, rt_dl(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
         if (rt_js(cpu)) {
             cpu->cycles += 1;
             rt_set_dl(cpu, 0);
             goto write;
         }
+        cpu->cycles += 1;
         if (rt_jz(cpu)) goto write;
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, rt_dl(cpu), 0x10);
@@ -250,10 +263,11 @@ void pmdb2_19d9(CpuState* cpu) {
             cpu->cycles += 1;
             rt_set_dl(cpu, 0);
         } else {
+            // CMP DX,10h; JB write; MOV DL,0Fh; JMP write
             cpu->cycles += 2;
             pmdb2_cmp16(cpu, cpu->dx, 0x10);
             if (rt_jnc(cpu)) {
-                cpu->cycles += 1;
+                cpu->cycles += 2;
                 rt_set_dl(cpu, 0x0F);
             }
         }
@@ -316,7 +330,7 @@ void pmdb2_1ac3(CpuState* cpu) {
     rt_set_ah(cpu, (uint8_t)~(rt_ah(cpu) & pmdb2_rec8(cpu, PMD_PART_MIX)));
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & rt_ah(cpu))));
     cpu->dx = (uint16_t)(0x0700 | rt_al(cpu));
-    RT_NEAR_CALL(cpu, pmd_write_opna, 0x1AF8);
+    RT_NEAR_CALL(cpu, pmd_write_opna, 0x1AF6);
     // POPF; MOV DL,[31B5h]; CMP DL,[31B6h]; JZ ret; TEST BYTE [073Bh],80h; JZ ret
     cpu->cycles += 4;
     rt_popf_irq(cpu);

@@ -72,6 +72,16 @@ void pmdb2_service_checks(CpuState* c, KtGenRand& rand) {
 }
 // What the save pushed: ES BX CX SI DI and the interrupted call's save area.
 const std::vector<uint16_t> SAVED = {0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
+// An SSG part's record at DI with its envelope state one the driver sets
+// (software 0-2, 3 before the first note, FFh extended) and the extended
+// kind's phase, so that the volume output's and the note start's every kind
+// is drawn.
+void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
+    c->di = (uint16_t)(PMD_PART_RECORDS + 0x40 * (6 + rand.below(3)));
+    static const uint8_t states[] = {0, 1, 2, 3, 0xFF, 0xFF};
+    rt_write8(c, c->ds, (uint16_t)(c->di + 0x21), states[rand.below(6)]);
+    rt_write8(c, c->ds, (uint16_t)(c->di + 0x22), (uint8_t)rand.below(5));
+}
 
 const KtGenProgram pmdb2_generated = [] {
     KtGenProgram p;
@@ -106,6 +116,17 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x240A).with_pushed({0x0002}).with_setup([](CpuState* c, KtGenRand&) { c->dx = 0x018A; }),
         kt_gen_row(0x2600).with_pushed({0x0002}),
         kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
+        // The channel output routines: the callees no listing holds run
+        // natively (the block normalisation, the SSG mixer bits, the
+        // envelope's body and extended step); the note period's rest jump
+        // leaves for another routine's code.
+        kt_gen_row(0x1729).cannot("its rest jump goes back into the FM note pitch's code, a polling point only "
+                                  "when taken, which the runner counts at every pass"),
+        kt_gen_row(0x1756).with_callees({0x185C}),
+        kt_gen_row(0x19D9).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1AC3).with_callees({0x1B12}).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1DAC).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1E90).with_callees({0x1EA8}),
     };
     return p;
 }();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_wav.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
@@ -65,6 +66,23 @@ TEST_F(Pmdb2Ssg, NoteToPeriod) {
     cpu->cx = 0x0002;
     ASSERT_TRUE(call(pmdb2_1745));
     EXPECT_EQ(f16(0x06), shifted(kt_pmd_ssg_periods[2], 2));
+}
+
+// The rest leaves by a jump back into the FM note pitch's code: a polling
+// point there, and only there. Octave 0 shifts nothing, and the ADC after
+// the shift still gives the flags of the period.
+TEST_F(Pmdb2Ssg, NoteToPeriodPollsOnlyAtTheRestsJumpBack) {
+    for (uint8_t note : {0x3F, 0x0F, 0x00, 0x41}) {
+        KtPollRecorder rec;
+        cpu->ax = note;
+        ASSERT_TRUE(call(pmd_ssg_note_period));
+        EXPECT_EQ(kt_poll_count(0x1731), (note & 0x0F) == 0x0F ? 1u : 0u) << std::hex << (int)note;
+    }
+    cpu->ax = 0x00;
+    cpu->flags |= RT_ZF;
+    ASSERT_TRUE(call(pmd_ssg_note_period));
+    ASSERT_NE(kt_pmd_ssg_periods[0], 0);
+    EXPECT_EQ(cpu->flags & RT_ZF, 0);
 }
 
 TEST_F(Pmdb2Ssg, TonePeriodInDirectAndProportionalMode) {
