@@ -14,7 +14,8 @@
 ; Encodings chosen where the room is fixed and the form is not (each fills
 ; its room exactly): the part loop's test of the mute byte as JZ over a
 ; near JMP with two bytes after it that the steps do not account for, held
-; by no listing; the jumps out of range as the opposite short jump over a
+; by no listing; the read loop's test of a note (JB) before that of a
+; command (JA); the jumps out of range as the opposite short jump over a
 ; near JMP; "push word 06h" in the portamento as MOV AX,[DI+6]; PUSH AX;
 ; the repeat command's sign tests as OR AX,AX; AND and OR of AL with an
 ; immediate in the effect's stop in their three-byte forms, as in the
