@@ -184,7 +184,7 @@ TEST_F(Pmdb2AdpcmDiff, PartTicks) {
 TEST_F(Pmdb2AdpcmDiff, EffectStepGoesOnOrLoadsTheNext) {
     std::vector<KtDiffCase> cases;
     for (uint8_t ticks : {1, 3})
-        for (uint8_t noise : {0x00, 0xF1})
+        for (uint8_t noise : {0x00, 0xF1, 0x2B})
             cases.push_back(with("step", [ticks, noise](CpuState* c) {
                 put8(c, 0x0736, ticks);
                 put16(c, 0x0730, 0x3C40);

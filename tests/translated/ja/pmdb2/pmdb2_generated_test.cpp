@@ -136,6 +136,18 @@ void adpcm_portamento_state(CpuState* c, KtGenRand& r) {
     rt_write8(c, c->ds, ADPCM_SEQUENCE + 2, length ? length : 1);
 }
 
+// A command's operand bytes at SI, drawn (single bits, FFh, small numbers).
+void adpcm_operands_state(CpuState* c, KtGenRand& r) {
+    c->si = ADPCM_SEQUENCE;
+    for (uint16_t k = 0; k < 6; k++) rt_write8(c, c->ds, (uint16_t)(ADPCM_SEQUENCE + k), r.byte());
+}
+
+// The own effect's noise sweep due at this tick in half the states (its
+// wait at 1), so that the noise period changes.
+void effect_noise_due(CpuState* c, KtGenRand& r) {
+    if (r.below(2)) rt_write8(c, c->ds, 0x0739, 1);
+}
+
 const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0146).with_callees(ADPCM_CALLEES).with_setup(adpcm_part_state),
     kt_gen_row(0x02F3).with_callees(ADPCM_CALLEES).with_pushed({0x019D, 0x0A15}).with_setup(adpcm_portamento_state),
@@ -145,7 +157,14 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0DA3).with_setup(dispatch_state<PMD_FM_COMMAND_TABLE>),
     kt_gen_row(0x0DA8).with_setup(dispatch_state<PMD_RHYTHM_COMMAND_TABLE>),
     kt_gen_row(0x0DAD).with_setup(dispatch_state<PMD_SSG_COMMAND_TABLE>),
-    kt_gen_row(0x0700).with_pushed({0x0002}),  // after the sweep's PUSHF
+    kt_gen_row(0x0700).with_pushed({0x0002}).with_setup(effect_noise_due),  // after the sweep's PUSHF
+    kt_gen_row(0x0705).with_setup(effect_noise_due),
+    kt_gen_row(0x0637).with_setup(effect_noise_due),
+    kt_gen_row(0x02C8).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0348).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0359).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0367).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0372).with_setup(adpcm_operands_state),
 };
 
 const KtGenProgram pmdb2_generated = [] {
