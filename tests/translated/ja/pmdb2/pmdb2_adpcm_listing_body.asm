@@ -1,8 +1,8 @@
 ; The ADPCM part (its loop without the masked path, the dispatcher and the
 ; commands, key-on, key-off and the delta-N output), the own SSG effect's
 ; step, step loader, register write and stop, the three CS-relative
-; variables' routines, and the command dispatchers' shared body: every
-; stated offset asserted with offset_is.
+; variables' routines, the FM effect part's tick, and the command
+; dispatchers' shared body: every stated offset asserted with offset_is.
 ;
 ; Gaps where the stated offsets leave bytes the described steps do not
 ; fill and nothing fixes them: the masked path of the part loop (and the
@@ -582,8 +582,44 @@ song_status:
     offset_is 074Ch
 fade_speed:
     mov [cs:0x31AE],al
+.ret:
     ret
     offset_is 0751h
+
+; ---------------------------------------------------------------------------
+; The FM effect part's tick: record 3592h on FM channel 6, the current bank
+; kept; the part's end stops the effect. The stop is a JMP to 28B0h, which
+; ends at 079Bh, where the song start begins; the other ends jump back to
+; the RET above.
+fm_effect_step:
+    mov bx,[0x318A]
+    mov ax,[bx+0x00FE]
+    add ax,bx
+    mov [0x314C],ax
+    mov di,0x3592
+    push word [0x3132]
+    push word [0x3134]
+    mov ah,[0x313C]
+    mov al,[0x3141]
+    push ax
+    mov byte [0x313C],3
+    call 0x0AAE
+    offset_is 0779h
+    call 0x0AD6
+    offset_is 077Ch
+    pop ax
+    mov [0x313C],ah
+    mov [0x3141],al
+    pop word [0x3134]
+    pop word [0x3132]
+    cmp byte [si],0x80
+    offset_is 078Fh
+    jnz short fade_speed.ret
+    cmp byte [0x3596],0
+    offset_is 0796h
+    jnz short fade_speed.ret
+    jmp near 0x28B0
+    offset_is 079Bh
 
 ; ---------------------------------------------------------------------------
 ; The command dispatchers of the FM, rhythm and SSG parts and their shared

@@ -148,6 +148,14 @@ void effect_noise_due(CpuState* c, KtGenRand& r) {
     if (r.below(2)) rt_write8(c, c->ds, 0x0739, 1);
 }
 
+// The FM effect part's tick over an inactive part (the FM loop returns with
+// SI = 0): its data ended at this tick in a quarter of the states (the byte
+// at SI the end byte, the length counter 0), so that the effect stops.
+void fm_effect_end(CpuState* c, KtGenRand& r) {
+    if (r.below(2)) rt_write8(c, c->ds, 0x0000, 0x80);
+    if (r.below(2)) rt_write8(c, c->ds, 0x3596, 0);
+}
+
 const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0146).with_callees(ADPCM_CALLEES).with_setup(adpcm_part_state),
     kt_gen_row(0x02F3).with_callees(ADPCM_CALLEES).with_pushed({0x019D, 0x0A15}).with_setup(adpcm_portamento_state),
@@ -165,6 +173,7 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0359).with_setup(adpcm_operands_state),
     kt_gen_row(0x0367).with_setup(adpcm_operands_state),
     kt_gen_row(0x0372).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0751).with_callees({0x0AD6, 0x28B0}).with_setup(fm_effect_end),
 };
 
 const KtGenProgram pmdb2_generated = [] {
