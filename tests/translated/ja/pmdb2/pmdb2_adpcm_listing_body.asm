@@ -1,8 +1,9 @@
 ; The ADPCM part (its loop without the masked path, the dispatcher and the
 ; commands, key-on, key-off and the delta-N output), the own SSG effect's
 ; step, step loader, register write and stop, the three CS-relative
-; variables' routines, the FM effect part's tick, and the command
-; dispatchers' shared body: every stated offset asserted with offset_is.
+; variables' routines, the FM effect part's tick, the end of the song
+; start, and the command dispatchers' shared body: every stated offset
+; asserted with offset_is.
 ;
 ; Gaps where the stated offsets leave bytes the described steps do not
 ; fill and nothing fixes them: the masked path of the part loop (and the
@@ -620,6 +621,23 @@ fm_effect_step:
     jnz short fade_speed.ret
     jmp near 0x28B0
     offset_is 079Bh
+
+; The last steps of the song start: the empty rhythm pattern, the chip, the
+; mixer, the timers, then the song plays.
+    gap_to 0874h
+    offset_is 0874h
+song_start_end:
+    mov word [0x31A0],0x3140
+    call 0x0919
+    offset_is 087Dh
+    mov dx,0x07BF
+    call 0x2107
+    offset_is 0883h
+    call 0x201D
+    offset_is 0886h
+    mov byte [0x31D6],1
+    ret
+    offset_is 088Ch
 
 ; ---------------------------------------------------------------------------
 ; The command dispatchers of the FM, rhythm and SSG parts and their shared

@@ -174,6 +174,7 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0367).with_setup(adpcm_operands_state),
     kt_gen_row(0x0372).with_setup(adpcm_operands_state),
     kt_gen_row(0x0751).with_callees({0x0AD6, 0x28B0}).with_setup(fm_effect_end),
+    kt_gen_row(0x0874).with_callees(PARTS),  // the timers' set-up reloads timer B
 };
 
 const KtGenProgram pmdb2_generated = [] {
