@@ -2,8 +2,8 @@
 ; commands, key-on, key-off and the delta-N output), the own SSG effect's
 ; step, step loader, register write and stop, the three CS-relative
 ; variables' routines, the FM effect part's tick, the end of the song
-; start, and the command dispatchers' shared body: every stated offset
-; asserted with offset_is.
+; start, the SSG part's channel reclaim, and the command dispatchers' shared
+; body: every stated offset asserted with offset_is.
 ;
 ; Gaps where the stated offsets leave bytes the described steps do not
 ; fill and nothing fixes them: the masked path of the part loop (and the
@@ -638,6 +638,41 @@ song_start_end:
     mov byte [0x31D6],1
     ret
     offset_is 088Ch
+
+; ---------------------------------------------------------------------------
+; The channel reclaim of a masked SSG part at a note (AL): CF = 1 when the
+; part takes channel C back from an effect (only mute bit 1 set, and no own
+; effect of priority 2 or more); an effect of the effect driver is stopped.
+    gap_to 0CF7h
+    offset_is 0CF7h
+ssg_reclaim:
+    test byte [di+0x3B],1
+    jnz short .clc
+    test byte [di+0x3B],2
+    jz short .clc
+    cmp byte [0x073A],2
+    jnb short .clc
+    offset_is 0D0Ah
+    mov ah,al
+    and ah,0x0F
+    cmp ah,0x0F
+    jz short .clc
+    cmp byte [0x073A],1
+    jnz short .take
+    push ax
+    call 0x06B3
+    offset_is 0D1Fh
+    pop ax
+.take:
+    and byte [di+0x3B],0xFD
+    jnz short .clc
+    stc
+    ret
+.clc:
+    clc
+    offset_is 0D29h
+    ret
+    offset_is 0D2Ah
 
 ; ---------------------------------------------------------------------------
 ; The command dispatchers of the FM, rhythm and SSG parts and their shared
