@@ -25,8 +25,7 @@ static int write_ext(CpuState* cpu, uint8_t reg, uint8_t value, uint16_t return_
 
 enum AdpcmFrom { ADPCM_START, ADPCM_AT_01B4 };
 
-// The read loop counts its JMP back with the dispatcher's CALL.
-static const PartReadLoop adpcm_read = {pmd_adpcm_dispatch, 0x019D, 0x0198, 2, 0};
+static const PartReadLoop adpcm_read = {pmd_adpcm_dispatch, 0x019D, 0x0198, 1, 1};
 
 static void adpcm_from(CpuState* cpu, AdpcmFrom from) {
     int reads = 0;
@@ -97,13 +96,15 @@ outputs:
     RT_NEAR_CALL(cpu, pmd_adpcm_volume_out, 0x01B7);
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_adpcm_freq_out, 0x01BA);
-    // POP AX; OR AL,AL; JNZ tail; CALL 043Ch; MOV BYTE [DI+3Ch],0
+    // POP AX; OR AL,AL; JNZ tail
     cpu->cycles += 3;
     cpu->ax = pmdb2_pop16(cpu);
     pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
-        RT_NEAR_CALL(cpu, pmd_adpcm_key_on, 0x01C2);
+        // CALL 043Ch; MOV BYTE [DI+3Ch],0; JMP tail
         cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, pmd_adpcm_key_on, 0x01C2);
+        cpu->cycles += 2;
         pmdb2_rec_put8(cpu, PMD_PART_KEY_STATE, 0);
     }
     goto tail;
@@ -223,17 +224,18 @@ void pmdb2_024a(CpuState* cpu) {
 // Commands.
 
 void pmdb2_02c8(CpuState* cpu) {
-    // LODSW; MOV BX,[31BBh]; TEST AH,80h; JZ; MOV BX,[31BDh]; ADD AX,BX; MOV [314Eh],AX
+    // LODSW; MOV BX,[31BBh]; OR AX,AX; JNS; (MOV BX,[31BDh]); ADD AX,BX; MOV [314Eh],AX
     cpu->cycles += 6;
     pmdb2_lodsw(cpu);
-    pmdb2_logic8(cpu, rt_ah(cpu) & 0x80);
-    cpu->bx = pmdb2_var16(cpu, rt_jnz(cpu) ? PMD_ADPCM_PART_STOP : PMD_ADPCM_PART_START);
+    int negative = (cpu->ax & 0x8000) != 0;
+    if (negative) cpu->cycles += 1;
+    cpu->bx = pmdb2_var16(cpu, negative ? PMD_ADPCM_PART_STOP : PMD_ADPCM_PART_START);
     pmdb2_put16(cpu, PMD_ADPCM_REPEAT_START, pmdb2_add16(cpu, cpu->ax, cpu->bx));
-    // LODSW; MOV BX,[31BDh]; OR AX,AX; JZ; TEST AH,80h; JNZ; MOV BX,[31BBh]; ADD AX,BX;
-    // MOV [3150h],AX
-    cpu->cycles += 8;
+    // LODSW; MOV BX,[31BDh]; OR AX,AX; JZ; (JS; (MOV BX,[31BBh])); ADD AX,BX; MOV [3150h],AX
+    cpu->cycles += 6;
     pmdb2_lodsw(cpu);
-    int from_stop = cpu->ax == 0 || (rt_ah(cpu) & 0x80);
+    if (cpu->ax != 0) cpu->cycles += (cpu->ax & 0x8000) ? 1 : 2;
+    int from_stop = cpu->ax == 0 || (cpu->ax & 0x8000);
     cpu->bx = pmdb2_var16(cpu, from_stop ? PMD_ADPCM_PART_STOP : PMD_ADPCM_PART_START);
     pmdb2_put16(cpu, PMD_ADPCM_REPEAT_STOP, pmdb2_add16(cpu, cpu->ax, cpu->bx));
     // LODSW; MOV [3152h],AX; RET
@@ -244,8 +246,10 @@ void pmdb2_02c8(CpuState* cpu) {
 }
 
 // The ADPCM form: the delta-N glides; the turn ends in the ADPCM loop from
-// 01B4h with the tie flag as it is after note 1's start on the stack.
-static const PortaNotes adpcm_porta = {pmd_ssg_note_start, pmd_adpcm_note_freq, 0, 0x0300, 0x0303, 0x0306, 0x030E, 0x0311};
+// 01B4h with the tie flag as it is after note 1's start on the stack. Its
+// mute test jumps out of range to 1210h (JZ over a near JMP), and it pushes
+// note 1's delta-N through AX.
+static const PortaNotes adpcm_porta = {pmd_ssg_note_start, pmd_adpcm_note_freq, 0, 0x0300, 0x0303, 0x0306, 0x030E, 0x0311, 1, 1};
 
 void pmdb2_02f3(CpuState* cpu) {
     if (!pmdb2_porta_notes(cpu, &adpcm_porta)) return;
@@ -350,8 +354,10 @@ void pmdb2_0372(CpuState* cpu) {
     rt_set_ah(cpu, 0);
     cpu->ax = rt_shl16(cpu, cpu->ax, 2);
     cpu->bx = pmdb2_add16(cpu, cpu->ax, PMD_ADPCM_INSTRUMENT_TABLE);
-    pmdb2_put16(cpu, PMD_ADPCM_PART_START, pmdb2_var16(cpu, cpu->bx));
-    cpu->bx = (uint16_t)(cpu->bx + 2);
+    cpu->ax = pmdb2_var16(cpu, cpu->bx);
+    pmdb2_put16(cpu, PMD_ADPCM_PART_START, cpu->ax);
+    cpu->bx = pmdb2_inc16(cpu, cpu->bx);
+    cpu->bx = pmdb2_inc16(cpu, cpu->bx);
     cpu->ax = pmdb2_var16(cpu, cpu->bx);
     pmdb2_put16(cpu, PMD_ADPCM_PART_STOP, cpu->ax);
     pmdb2_put16(cpu, PMD_ADPCM_REPEAT_START, 0);
@@ -470,16 +476,19 @@ write:
     rt_ret(cpu, 0);
 }
 
-// Start and stop address of BX into registers 02h-05h (return offsets of
-// the four writes).
+// Start and stop address through BX into registers 02h-05h (return offsets
+// of the four writes): MOV BX,[start]; MOV DH,02h; MOV DL,BL; CALL 212Eh;
+// MOV DH,03h; MOV DL,BH; CALL 212Eh; the same with the stop address.
 static int write_addresses(CpuState* cpu, uint16_t start, uint16_t stop, const uint16_t ret[4]) {
-    cpu->cycles += 5;
+    cpu->cycles += 4;
     cpu->bx = start;
     if (write_ext(cpu, 0x02, rt_lo(cpu->bx), ret[0])) return 1;
+    cpu->cycles += 3;
     if (write_ext(cpu, 0x03, rt_hi(cpu->bx), ret[1])) return 1;
-    cpu->cycles += 5;
+    cpu->cycles += 4;
     cpu->bx = stop;
     if (write_ext(cpu, 0x04, rt_lo(cpu->bx), ret[2])) return 1;
+    cpu->cycles += 3;
     return write_ext(cpu, 0x05, rt_hi(cpu->bx), ret[3]);
 }
 
@@ -506,9 +515,10 @@ void pmdb2_043c(CpuState* cpu) {
             RT_NEAR_CALL(cpu, pmd_adpcm_volume_out, 0x045A);
         }
     }
-    // 00h := 01h; 00h := 21h; start and stop addresses
-    cpu->cycles += 4;
+    // 00h := 01h; 00h := 21h (MOV DX,imm; CALL 212Eh each); start and stop addresses
+    cpu->cycles += 2;
     if (write_ext(cpu, 0x00, 0x01, 0x0460)) return;
+    cpu->cycles += 2;
     if (write_ext(cpu, 0x00, 0x21, 0x0466)) return;
     static const uint16_t start_returns[4] = {0x0471, 0x0478, 0x0483, 0x048A};
     if (write_addresses(cpu, pmdb2_var16(cpu, PMD_ADPCM_PART_START), pmdb2_var16(cpu, PMD_ADPCM_PART_STOP),
@@ -518,32 +528,30 @@ void pmdb2_043c(CpuState* cpu) {
     cpu->cycles += 3;
     cpu->ax = pmdb2_logic16(cpu, (uint16_t)(pmdb2_var16(cpu, PMD_ADPCM_REPEAT_START) |
                                             pmdb2_var16(cpu, PMD_ADPCM_REPEAT_STOP)));
-    if (rt_jz(cpu)) {
-        // 00h := A0h; 01h := [DI+2Fh]; RET
-        cpu->cycles += 4;
-        if (write_ext(cpu, 0x00, 0xA0, 0x0499)) return;
-        if (write_ext(cpu, 0x01, pmdb2_rec8(cpu, PMD_PART_SIDES), 0x04A1)) return;
-        cpu->cycles += 1;
-        rt_ret(cpu, 0);
-        return;
+    const uint8_t control = rt_jz(cpu) ? 0xA0 : 0xB0;
+    // 00h := A0h or B0h (MOV DX,imm; CALL); 01h := [DI+2Fh] (MOV DH,01h; MOV DL,[DI+2Fh]; CALL)
+    cpu->cycles += 2;
+    if (write_ext(cpu, 0x00, control, control == 0xA0 ? 0x0499 : 0x04A8)) return;
+    cpu->cycles += 3;
+    if (write_ext(cpu, 0x01, pmdb2_rec8(cpu, PMD_PART_SIDES), control == 0xA0 ? 0x04A1 : 0x04B0)) return;
+    if (control == 0xB0) {
+        // the repeat addresses
+        static const uint16_t repeat_returns[4] = {0x04BB, 0x04C2, 0x04CD, 0x04D4};
+        if (write_addresses(cpu, pmdb2_var16(cpu, PMD_ADPCM_REPEAT_START), pmdb2_var16(cpu, PMD_ADPCM_REPEAT_STOP),
+                            repeat_returns))
+            return;
     }
-    // 00h := B0h; 01h := [DI+2Fh]; the repeat addresses; RET
-    cpu->cycles += 4;
-    if (write_ext(cpu, 0x00, 0xB0, 0x04A8)) return;
-    if (write_ext(cpu, 0x01, pmdb2_rec8(cpu, PMD_PART_SIDES), 0x04B0)) return;
-    static const uint16_t repeat_returns[4] = {0x04BB, 0x04C2, 0x04CD, 0x04D4};
-    if (write_addresses(cpu, pmdb2_var16(cpu, PMD_ADPCM_REPEAT_START), pmdb2_var16(cpu, PMD_ADPCM_REPEAT_STOP),
-                        repeat_returns))
-        return;
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 void pmdb2_04d5(CpuState* cpu) {
-    // CMP BYTE [DI+21h],0FFh; JNZ; CMP BYTE [DI+22h],4; JZ ret
+    // CMP BYTE [DI+21h],0FFh; JZ extended
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 0xFF);
     if (rt_jz(cpu)) {
+        // CMP BYTE [DI+22h],4; JZ ret (back)
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_PHASE), 4);
         int done = rt_jz(cpu);
@@ -553,16 +561,17 @@ void pmdb2_04d5(CpuState* cpu) {
             rt_ret(cpu, 0);
             return;
         }
+    } else {
+        // CMP BYTE [DI+21h],2; JNZ release; RET
+        cpu->cycles += 2;
+        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 2);
+        if (rt_jz(cpu)) {
+            cpu->cycles += 1;
+            rt_ret(cpu, 0);
+            return;
+        }
     }
-    // CMP BYTE [DI+21h],2; JZ ret
-    cpu->cycles += 2;
-    pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENVELOPE), 2);
-    if (rt_jz(cpu)) {
-        cpu->cycles += 1;
-        rt_ret(cpu, 0);
-        return;
-    }
-    // CMP WORD [3152h],8000h; JZ 1B6Bh
+    // CMP WORD [3152h],8000h; JNZ write
     cpu->cycles += 2;
     pmdb2_cmp16(cpu, pmdb2_var16(cpu, PMD_ADPCM_RELEASE), 0x8000);
     if (rt_jnz(cpu)) {
@@ -609,7 +618,8 @@ void pmdb2_0526(CpuState* cpu) {
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x054C);
     // INC DH; MOV DL,BH; CALL 212Eh
     cpu->cycles += 3;
-    cpu->dx = (uint16_t)(0x0A00 | rt_hi(cpu->bx));
+    rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
+    rt_set_dl(cpu, rt_hi(cpu->bx));
     RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x0553);
     // POPF; RET
     cpu->cycles += 2;

@@ -322,14 +322,17 @@ static void after_sweep(CpuState* cpu) {
 }
 
 void pmdb2_0637(CpuState* cpu) {
-    // DEC BYTE [0736h]; JNZ the sweep; MOV SI,[0730h]; JMP 0644h
+    // DEC BYTE [0736h]; JZ next (over the near JMP to the sweep)
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_EFFECT_TICKS, pmdb2_dec8(cpu, pmdb2_var8(cpu, PMD_EFFECT_TICKS)));
     if (rt_jz(cpu)) {
-        cpu->cycles += 2;
+        // MOV SI,[0730h], on into 0644h
+        cpu->cycles += 1;
         cpu->si = pmdb2_var16(cpu, PMD_EFFECT_NEXT_STEP);
         RT_TAIL(cpu, pmd_effect_load_step);
     }
+    // JMP sweep
+    cpu->cycles += 1;
     // MOV AX,[0732h]; ADD AX,[0734h]; MOV [0732h],AX; PUSHF; CLI; MOV DH,04h; MOV DL,AL; CALL 2107h
     cpu->cycles += 8;
     cpu->ax = pmdb2_add16(cpu, pmdb2_var16(cpu, PMD_EFFECT_PERIOD), pmdb2_var16(cpu, PMD_EFFECT_SWEEP));

@@ -231,11 +231,13 @@ int pmdb2_read_events(CpuState* cpu, const PartReadLoop* l, int start, int* read
     cpu->cycles += 1;
     pmdb2_rec_put8(cpu, PMD_PART_SWITCHES, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_SWITCHES) & 0xF7));
 read:
-    // LODSB; CMP AL,80h; JB note; JA command
-    cpu->cycles += 4;
+    // LODSB; CMP AL,80h; JB note
+    cpu->cycles += 3;
     pmdb2_lodsb(cpu);
     pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
     if (rt_jc(cpu)) return PMDB2_READ_NOTE;
+    // JA command
+    cpu->cycles += 1;
     if (++*reads >= PMD_READ_BOUND) {
         pmdb2_log_read_bound(cpu);
         pmdb2_end_part_here(cpu);
@@ -663,6 +665,7 @@ int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p) {
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE), 0);
     if (p->mute_jump) pmdb2_poll(cpu, p->mute_jump);
     if (rt_jnz(cpu)) {
+        if (p->mute_jump_near) cpu->cycles += 1;
         porta_muted(cpu);
         return 0;
     }
@@ -674,8 +677,9 @@ int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p) {
     if (rt_near_call(cpu, pmd_transpose_note, p->ret_transpose1)) return 0;
     cpu->cycles += 1;
     if (rt_near_call(cpu, p->note_pitch, p->ret_pitch1)) return 0;
-    // PUSH WORD [DI+6]; LODSB; CALL 16AAh; CALL note_pitch
-    cpu->cycles += 3;
+    // PUSH WORD [DI+6] (or MOV AX,[DI+6]; PUSH AX); LODSB; CALL 16AAh; CALL note_pitch
+    cpu->cycles += p->push_through_ax ? 4 : 3;
+    if (p->push_through_ax) cpu->ax = pmdb2_rec16(cpu, PMD_PART_PITCH);
     pmdb2_push16(cpu, pmdb2_rec16(cpu, PMD_PART_PITCH));
     pmdb2_lodsb(cpu);
     if (rt_near_call(cpu, pmd_transpose_note, p->ret_transpose2)) return 0;
@@ -684,8 +688,8 @@ int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p) {
     return 1;
 }
 
-static const PortaNotes fm_porta = {pmd_fm_note_start, pmd_fm_note_pitch, 0, 0x11B1, 0x11B4, 0x11B7, 0x11BF, 0x11C2};
-static const PortaNotes ssg_porta = {pmd_ssg_note_start, pmd_ssg_note_period, 0x1216, 0x121C, 0x121F, 0x1222, 0x122A, 0x122D};
+static const PortaNotes fm_porta = {pmd_fm_note_start, pmd_fm_note_pitch, 0, 0x11B1, 0x11B4, 0x11B7, 0x11BF, 0x11C2, 0, 0};
+static const PortaNotes ssg_porta = {pmd_ssg_note_start, pmd_ssg_note_period, 0x1216, 0x121C, 0x121F, 0x1222, 0x122A, 0x122D, 0, 0};
 
 void pmdb2_11a7(CpuState* cpu) {
     if (!pmdb2_porta_notes(cpu, &fm_porta)) return;

@@ -123,6 +123,11 @@ struct PortaNotes {
     TranslatedFn note_start, note_pitch;
     uint16_t mute_jump;  // polling key of the mute test's jump, 0 none
     uint16_t ret_start, ret_transpose1, ret_pitch1, ret_transpose2, ret_pitch2;
+    // Note 1's pitch word pushed through AX (MOV AX,[DI+6]; PUSH AX), not by
+    // PUSH WORD [DI+6].
+    uint8_t push_through_ax;
+    // The mute test's jump out of range: JZ over a near JMP to 1210h.
+    uint8_t mute_jump_near;
 };
 int pmdb2_porta_notes(CpuState* cpu, const PortaNotes* p);
 // MOV AX,[DI+6]; POP BX; MOV [DI+6],BX; SUB AX,BX: note 1's pitch stays,

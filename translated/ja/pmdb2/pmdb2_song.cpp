@@ -555,7 +555,7 @@ void pmdb2_0751(CpuState* cpu) {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_fm_part, 0x077C);
     // POP AX; MOV [313Ch],AH; MOV [3141h],AL; POP WORD [3134h]; POP WORD [3132h];
-    // CMP BYTE [SI],80h; JNZ
+    // CMP BYTE [SI],80h; JNZ 0750h (back to the RET there)
     cpu->cycles += 7;
     cpu->ax = pmdb2_pop16(cpu);
     pmdb2_put8(cpu, PMD_CHANNEL, rt_ah(cpu));
@@ -563,16 +563,19 @@ void pmdb2_0751(CpuState* cpu) {
     pmdb2_put16(cpu, PMD_PORT_DATA, pmdb2_pop16(cpu));
     pmdb2_put16(cpu, PMD_PORT_ADDRESS, pmdb2_pop16(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x80);
+    pmdb2_poll(cpu, 0x078F);
     if (rt_jz(cpu)) {
-        // CMP BYTE [3596h],0; JNZ
+        // CMP BYTE [3596h],0; JNZ 0750h
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FM_EFFECT_RECORD + PMD_PART_LENGTH), 0);
+        pmdb2_poll(cpu, 0x0796);
         if (rt_jz(cpu)) {
-            // CALL 28B0h: the effect's data ended at this tick
+            // JMP 28B0h: the effect's data ended at this tick
             cpu->cycles += 1;
-            RT_NEAR_CALL(cpu, pmd_stop_fm_effect, 0x079B);
+            RT_TAIL(cpu, pmd_stop_fm_effect);
         }
     }
+    // (0750h) RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }

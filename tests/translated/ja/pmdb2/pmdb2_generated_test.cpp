@@ -83,6 +83,130 @@ void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->ds, (uint16_t)(c->di + 0x22), (uint8_t)rand.below(5));
 }
 
+// ---------------------------------------------------------------------------
+// The ADPCM part and the own SSG effect (pmdb2_adpcm_listing_body.asm).
+
+// The routines that the ADPCM part and its commands call and that no
+// listing of these holds: the note start, the transposition, the delta-N of
+// a note, the key-off threshold, the level output, the LFO, portamento and
+// envelope steps, the envelope key-off.
+const std::vector<uint16_t> ADPCM_CALLEES = {0x1DAC, 0x16AA, 0x0555, 0x0B88, 0x03A0,
+                                             0x1CA1, 0x118B, 0x1E90, 0x1B6B};
+// The ADPCM commands of the listing with their operand bytes, each the
+// handler of one command byte (FFh, FEh, ...) in the states' command table.
+struct AdpcmCommand {
+    uint16_t handler;
+    int operands;
+};
+const AdpcmCommand ADPCM_COMMANDS[] = {{0x02C8, 6}, {0x02F3, 3}, {0x033B, 0}, {0x0348, 1},
+                                       {0x034E, 0}, {0x0359, 1}, {0x0367, 1}, {0x0372, 1}};
+const int ADPCM_COMMAND_COUNT = (int)(sizeof ADPCM_COMMANDS / sizeof ADPCM_COMMANDS[0]);
+const uint16_t ADPCM_SEQUENCE = 0x3C00;  // in the music area
+
+void adpcm_command_table(CpuState* c) {
+    for (int k = 0; k < ADPCM_COMMAND_COUNT; k++)
+        rt_write16(c, c->ds, (uint16_t)(PMD_ADPCM_COMMAND_TABLE + 2 * k), ADPCM_COMMANDS[k].handler);
+}
+
+// The part sounding (mute byte 0) on a short sequence: notes and rests with
+// their lengths (none 0: a portamento divides by it), the commands with
+// drawn operands, the end byte with or without a loop address; the length
+// counter mostly at its last tick, so that the tick reads.
+void adpcm_part_state(CpuState* c, KtGenRand& r) {
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, off, v); };
+    auto w16 = [c](uint16_t off, uint16_t v) { rt_write16(c, c->ds, off, v); };
+    adpcm_command_table(c);
+    c->di = PMD_REC_ADPCM;
+    w16(PMD_REC_ADPCM, ADPCM_SEQUENCE);
+    w16(PMD_REC_ADPCM + 0x02, r.below(2) ? ADPCM_SEQUENCE : 0);
+    w8(PMD_REC_ADPCM + PMD_PART_MUTE, 0);
+    w8(PMD_REC_ADPCM + PMD_PART_LENGTH, r.below(4) ? 1 : r.byte());
+    uint16_t at = ADPCM_SEQUENCE;
+    const int events = 1 + (int)r.below(6);
+    for (int e = 0; e < events; e++) {
+        if (r.below(3)) {
+            uint8_t note = (uint8_t)(r.below(8) << 4 | (r.below(4) ? r.below(12) : 0x0F));
+            w8(at++, note);
+            uint8_t length = r.byte();
+            w8(at++, length ? length : 1);
+        } else {
+            const int k = (int)r.below(ADPCM_COMMAND_COUNT);
+            w8(at++, (uint8_t)(0xFF - k));
+            for (int n = 0; n < ADPCM_COMMANDS[k].operands; n++) {
+                uint8_t b = r.byte();
+                // The portamento's notes and a length that is not 0.
+                if (ADPCM_COMMANDS[k].handler == 0x02F3) b = n < 2 ? (uint8_t)(b & 0x7F) : (uint8_t)(b ? b : 1);
+                w8(at++, b);
+            }
+        }
+    }
+    w8(at, 0x80);
+}
+
+// A command byte of the table (C4h-FFh: a slot past it lies on code) whose
+// slot names an ADPCM command of the listing that takes no operand (the
+// volume steps work on any DI).
+template <uint16_t table>
+void dispatch_state(CpuState* c, KtGenRand& r) {
+    rt_set_al(c, (uint8_t)(0xFF - r.below(60)));
+    const uint8_t slot = (uint8_t)((uint8_t)~rt_al(c) << 1);
+    rt_write16(c, c->cs, (uint16_t)(table + slot), r.below(2) ? 0x033B : 0x034E);
+}
+
+// The portamento as its dispatcher reaches it: below the return into the
+// dispatcher, the part loop's return into the play step; the turn ends in
+// the part loop.
+void adpcm_portamento_state(CpuState* c, KtGenRand& r) {
+    c->di = PMD_REC_ADPCM;
+    rt_write8(c, c->ds, PMD_REC_ADPCM + PMD_PART_MUTE, 0);
+    c->si = ADPCM_SEQUENCE;
+    rt_write8(c, c->ds, ADPCM_SEQUENCE, (uint8_t)(r.byte() & 0x7F));
+    rt_write8(c, c->ds, ADPCM_SEQUENCE + 1, (uint8_t)(r.byte() & 0x7F));
+    uint8_t length = r.byte();
+    rt_write8(c, c->ds, ADPCM_SEQUENCE + 2, length ? length : 1);
+}
+
+// A command's operand bytes at SI, drawn (single bits, FFh, small numbers).
+void adpcm_operands_state(CpuState* c, KtGenRand& r) {
+    c->si = ADPCM_SEQUENCE;
+    for (uint16_t k = 0; k < 6; k++) rt_write8(c, c->ds, (uint16_t)(ADPCM_SEQUENCE + k), r.byte());
+}
+
+// The own effect's noise sweep due at this tick in half the states (its
+// wait at 1), so that the noise period changes.
+void effect_noise_due(CpuState* c, KtGenRand& r) {
+    if (r.below(2)) rt_write8(c, c->ds, 0x0739, 1);
+}
+
+// The FM effect part's tick over an inactive part (the FM loop returns with
+// SI = 0): its data ended at this tick in a quarter of the states (the byte
+// at SI the end byte, the length counter 0), so that the effect stops.
+void fm_effect_end(CpuState* c, KtGenRand& r) {
+    if (r.below(2)) rt_write8(c, c->ds, 0x0000, 0x80);
+    if (r.below(2)) rt_write8(c, c->ds, 0x3596, 0);
+}
+
+const std::vector<KtGenRow> ADPCM_ROWS = {
+    kt_gen_row(0x0146).with_callees(ADPCM_CALLEES).with_setup(adpcm_part_state),
+    kt_gen_row(0x02F3).with_callees(ADPCM_CALLEES).with_pushed({0x019D, 0x0A15}).with_setup(adpcm_portamento_state),
+    kt_gen_row(0x043C).with_callees(ADPCM_CALLEES),
+    kt_gen_row(0x04D5).with_callees(ADPCM_CALLEES),
+    kt_gen_row(0x024A).with_setup(dispatch_state<PMD_ADPCM_COMMAND_TABLE>),
+    kt_gen_row(0x0DA3).with_setup(dispatch_state<PMD_FM_COMMAND_TABLE>),
+    kt_gen_row(0x0DA8).with_setup(dispatch_state<PMD_RHYTHM_COMMAND_TABLE>),
+    kt_gen_row(0x0DAD).with_setup(dispatch_state<PMD_SSG_COMMAND_TABLE>),
+    kt_gen_row(0x0700).with_pushed({0x0002}).with_setup(effect_noise_due),  // after the sweep's PUSHF
+    kt_gen_row(0x0705).with_setup(effect_noise_due),
+    kt_gen_row(0x0637).with_setup(effect_noise_due),
+    kt_gen_row(0x02C8).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0348).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0359).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0367).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0372).with_setup(adpcm_operands_state),
+    kt_gen_row(0x0751).with_callees({0x0AD6, 0x28B0}).with_setup(fm_effect_end),
+    kt_gen_row(0x0874).with_callees(PARTS),  // the timers' set-up reloads timer B
+};
+
 const KtGenProgram pmdb2_generated = [] {
     KtGenProgram p;
     p.module = &pmdb2_module;
@@ -128,6 +252,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x1DAC).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1E90).with_callees({0x1EA8}),
     };
+    p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
     return p;
 }();
 KT_GENERATED_DIFF(pmdb2_module, pmdb2_generated);
