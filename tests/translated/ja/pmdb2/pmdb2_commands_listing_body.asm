@@ -10,8 +10,9 @@
 ; bits (12B0h-12E2h, 1567h-1599h), the slot mask's carrier lookup from the
 ; voice (10BAh-10E5h), the FM effect command's two restores (114Ch-117Ah),
 ; the portamento step (118Bh), the portamentos past their notes' calls, the
-; loop end (141Bh), the rhythm level, pan and level change (15FBh-1668h).
-; The rhythm part's own code (12F4h-13A3h) is held with the part loops.
+; rhythm level, pan and level change (15FBh-1668h).
+; 12F4h-13A3h is the rhythm part loop's own code (its entries 1345h and
+; 13A0h), not held here.
 ;
 ; The rooms between the stated offsets fix these forms: the FM one-shot
 ; clamp tests the sign of the sum (JNS, four bytes to 1269h); the noise
@@ -20,9 +21,10 @@
 ; sign jump, returns through its last RET when nothing is keyed, and puts
 ; the dump case first; the rhythm total level loads the reduction or the
 ; fade level into AL and tests it by OR AL,AL (the scaling then fills the
-; room to 1678h and 168Eh); the transposer's octave turns by four single
-; rotations and each of its two ways ends with its own copy of the final
-; four instructions; the total level's clamp puts the 0 case first.
+; room to 1678h and 168Eh); the loop end's endless case runs on into its
+; jump back, which adds 2 by two INCs; the transposer's octave turns by four
+; single rotations and each of its two ways ends with its own copy of the
+; final four instructions; the total level's clamp puts the 0 case first.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -516,7 +518,33 @@ loop_start:
     ret
 
     offset_is 141Bh          ; loop_end
-    gap_to 1447h
+loop_end:
+    lodsb
+    or al,al
+    jz .for_ever
+    mov ah,al
+    inc byte [si]
+    lodsb
+    cmp al,ah
+    jnz .jump
+    inc si
+    inc si
+    ret
+.for_ever:
+    mov byte [di+32h],1
+    inc si
+.jump:
+    lodsw
+    inc ax                   ; AX + 2 as two INCs: the room to 1447h
+    inc ax
+    mov bx,[3186h]
+    cmp di,3592h
+    jnz .base
+    mov bx,[318Ah]
+.base:
+    add ax,bx
+    mov si,ax
+    ret
 
     offset_is 1447h          ; loop_exit
 loop_exit:

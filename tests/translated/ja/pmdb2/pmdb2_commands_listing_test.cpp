@@ -3,7 +3,8 @@
 // check and the driver's generated check. The cases here are the edges of
 // the routines whose instruction counts, flags or registers the listing
 // fixed: the conditional jumps over a far JMP, the sign tests, the volume
-// clamps, the rhythm key and total level, the note transposer.
+// clamps, the rhythm key and total level, the loop end, the note
+// transposer.
 #include <gtest/gtest.h>
 
 #include "runtime/pc98/pc98.h"
@@ -185,6 +186,25 @@ TEST_F(Pmdb2CommandsListing, RhythmTotalLevel) {
     EXPECT_EQ(expect(0x1668, pmd_cmd_rhythm_total_level, set), (int)set.size());
     EXPECT_EQ(expect(0x167C, pmd_write_rhythm_total_level, write), (int)write.size());
     EXPECT_EQ(expect(0x168E, pmd_cmd_rhythm_total_level_add, add), (int)add.size());
+}
+
+// The loop end with its count and counter in the song: for ever, the count
+// reached, a jump back; on the FM effect part from the effect area.
+TEST_F(Pmdb2CommandsListing, LoopEnd) {
+    std::vector<KtDiffCase> cases;
+    const uint8_t rows[][2] = {{0, 0}, {2, 0}, {2, 1}, {1, 0}, {3, 0xFF}};
+    for (const auto& r : rows)
+        for (uint16_t record : {RECORD, (uint16_t)PMD_FM_EFFECT_RECORD}) {
+            const uint8_t count = r[0], counter = r[1];
+            cases.push_back(with("count " + std::to_string(count) + " counter " + std::to_string(counter) +
+                                     " record " + std::to_string(record),
+                                 {count, counter, 0x10, 0x00}, [record](CpuState* c) {
+                                     c->di = record;
+                                     rt_write16(c, c->ds, PMD_MUSIC_AREA, 0x5000);
+                                     rt_write16(c, c->ds, PMD_EFFECT_AREA, 0x6000);
+                                 }));
+        }
+    EXPECT_EQ(expect(0x141B, pmd_cmd_loop_end, cases), (int)cases.size());
 }
 
 // Up and down by semitones across octaves, the rest byte, an octave below 0.
