@@ -140,6 +140,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_pdr", "Generated/KtGenerated_pdr_module", "PDR.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2AdpcmDiff", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Generated/KtGenerated_pmdb2_module", "PMDB2.COM"},
+    {"test_translated_ja_pmdb2", "Pmdb2CommandsListing", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2InstallListing", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2Listing", "PMDB2.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2ServicesDiff", "PMDB2.COM"},

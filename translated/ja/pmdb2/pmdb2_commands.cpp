@@ -63,14 +63,13 @@ void pmdb2_1258(CpuState* cpu) {
 }
 
 void pmdb2_153b(CpuState* cpu) {
-    // LODSB; ADD AL,[31B5h]; TEST AL,80h; JZ; XOR AL,AL (or CMP AL,20h; JB; MOV AL,1Fh);
+    // LODSB; ADD AL,[31B5h]; JNS; XOR AL,AL; JMP (or CMP AL,20h; JB; MOV AL,1Fh);
     // MOV [31B5h],AL; RET
-    cpu->cycles += 4;
+    cpu->cycles += 3;
     operand(cpu);
     rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_NOISE_WANTED)));
-    pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
-    if (rt_jnz(cpu)) {
-        cpu->cycles += 1;
+    if (rt_js(cpu)) {
+        cpu->cycles += 2;
         rt_set_al(cpu, pmdb2_logic8(cpu, 0));
     } else {
         cpu->cycles += 2;
@@ -161,7 +160,7 @@ void pmdb2_14f2(CpuState* cpu) {
 void pmdb2_1505(CpuState* cpu) {
     // Four values: +23h and +29h, +24h, +25h and +2Bh, +26h and +2Ch;
     // CMP BYTE [DI+21h],0FFh; JNZ ret; MOV BYTE [DI+21h],2; MOV BYTE [DI+2Dh],0F1h
-    cpu->cycles += 12;
+    cpu->cycles += 13;
     uint8_t p = operand(cpu);
     pmdb2_rec_put8(cpu, 0x23, p);
     pmdb2_rec_put8(cpu, 0x29, p);
@@ -272,8 +271,14 @@ static void volume_minus(CpuState* cpu, uint8_t by, uint16_t poll_no_borrow, uin
 }
 
 void pmdb2_1261(CpuState* cpu) {
+    // AL := n + (+12h); JNS 1269h; MOV AL,7Fh: the sign of the sum is its
+    // bit 7, the test of 80h or more
     operand_plus_volume(cpu);
-    fm_clamp(cpu);
+    cpu->cycles += 1;
+    if (rt_js(cpu)) {
+        cpu->cycles += 1;
+        rt_set_al(cpu, 0x7F);
+    }
     one_shot_tail(cpu);
 }
 
@@ -286,6 +291,7 @@ void pmdb2_1276(CpuState* cpu) {
 void pmdb2_1282(CpuState* cpu) {
     // AL := n + (+12h); JNB tail; MOV AL,0FFh; MOV [DI+12h],AL; JMP tail
     operand_plus_volume(cpu);
+    cpu->cycles += 1;
     pmdb2_poll(cpu, 0x1286);
     if (rt_jc(cpu)) {
         cpu->cycles += 3;

@@ -121,18 +121,22 @@ void pmdb2_107f(CpuState* cpu) {
 
 // The two detune commands: add (1) or store (0) the word into the slots of
 // the mask; on any channel but FM channel 3 of the first bank the three
-// operand bytes are skipped.
+// operand bytes are skipped, by a JMP to 0F29h (out of a short jump's reach)
+// that a conditional jump steps over; the JMP's offset is the polling point.
 static void fm3_detune(CpuState* cpu, int add, uint16_t poll_channel, uint16_t poll_bank) {
-    // CMP BYTE [313Ch],3; JNZ 0F29h; CMP BYTE [3141h],1; JZ 0F29h
+    // CMP BYTE [313Ch],3; JZ; JMP 0F29h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 3);
     if (rt_jnz(cpu)) {
+        cpu->cycles += 1;
         pmdb2_poll(cpu, poll_channel);
         RT_TAIL(cpu, pmdb2_0f29);
     }
+    // CMP BYTE [3141h],1; JNZ; JMP 0F29h
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_BANK), 1);
     if (rt_jz(cpu)) {
+        cpu->cycles += 1;
         pmdb2_poll(cpu, poll_bank);
         RT_TAIL(cpu, pmdb2_0f29);
     }
@@ -143,12 +147,15 @@ static void fm3_detune(CpuState* cpu, int add, uint16_t poll_channel, uint16_t p
     pmdb2_lodsw(cpu);
     for (int i = 0; i < 4; i++) {
         // ROR BL,1; JNC; ADD [detune],AX (or MOV)
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_lo(&cpu->bx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->bx), 1));
         if (rt_jnc(cpu)) continue;
+        cpu->cycles += 1;
         uint16_t at = (uint16_t)(PMD_SLOT_DETUNES + 2 * i);
         pmdb2_put16(cpu, at, add ? pmdb2_add16(cpu, pmdb2_var16(cpu, at), cpu->ax) : cpu->ax);
     }
+    // The adding form reaches the shared rest by a JMP.
+    if (add) cpu->cycles += 1;
     // MOV AX,[31E2h]; OR AX,[31E4h]; OR AX,[31E6h]; OR AX,[31E8h]; JZ; MOV AL,1; MOV [3156h],AL
     cpu->cycles += 6;
     uint16_t any = 0;
@@ -195,8 +202,8 @@ void pmdb2_10a9(CpuState* cpu) {
     rt_set_ah(cpu, rt_al(cpu));
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 0x0F)));
     if (rt_jnz(cpu)) {
-        // ROL AL,1 (four times)
-        cpu->cycles += 4;
+        // ROL AL,1 (four times); JMP to the stores
+        cpu->cycles += 5;
         for (int i = 0; i < 4; i++) rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
     } else {
         if (on_channel3(cpu)) {
@@ -311,13 +318,16 @@ void pmdb2_12e5(CpuState* cpu) {
 }
 
 void pmdb2_13a8(CpuState* cpu) {
-    // LODSB; MOV [DI+31h],AL; MOV DL,AL; CMP BYTE [DI+3Bh],0; JZ 1B82h
+    // LODSB; MOV [DI+31h],AL; MOV DL,AL; CMP BYTE [DI+3Bh],0; JNZ; JMP 1B82h
     cpu->cycles += 5;
     pmdb2_lodsb(cpu);
     pmdb2_rec_put8(cpu, PMD_PART_VOICE, rt_al(cpu));
     rt_set_dl(cpu, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE), 0);
-    if (rt_jz(cpu)) RT_TAIL(cpu, pmd_fm_voice_load);
+    if (rt_jz(cpu)) {
+        cpu->cycles += 1;
+        RT_TAIL(cpu, pmd_fm_voice_load);
+    }
     // A muted part only records the voice number.
     on_channel3(cpu);
     cpu->cycles += 1;

@@ -48,17 +48,17 @@ void pmdb2_1405(CpuState* cpu) {
 }
 
 void pmdb2_141b(CpuState* cpu) {
-    // LODSB; OR AL,AL; JNZ counted
+    // LODSB; OR AL,AL; JZ for ever
     cpu->cycles += 3;
     pmdb2_lodsb(cpu);
     pmdb2_logic8(cpu, rt_al(cpu));
     if (rt_jz(cpu)) {
-        // For ever: MOV BYTE [DI+32h],1; INC SI; the jump back
-        cpu->cycles += 3;
+        // For ever: MOV BYTE [DI+32h],1; INC SI, on into the jump back
+        cpu->cycles += 2;
         pmdb2_rec_put8(cpu, PMD_PART_LOOP_STATE, 1);
         cpu->si = pmdb2_inc16(cpu, cpu->si);
     } else {
-        // MOV AH,AL; INC BYTE [SI]; LODSB; CMP AL,AH; JZ done
+        // MOV AH,AL; INC BYTE [SI]; LODSB; CMP AL,AH; JNZ the jump back
         cpu->cycles += 5;
         rt_set_ah(cpu, rt_al(cpu));
         if (!counter_writable(cpu->si)) {
@@ -78,10 +78,10 @@ void pmdb2_141b(CpuState* cpu) {
             return;
         }
     }
-    // LODSW; ADD AX,2; the base; ADD AX,BX; MOV SI,AX; RET
-    cpu->cycles += 2;
+    // LODSW; INC AX; INC AX; the base; ADD AX,BX; MOV SI,AX; RET
+    cpu->cycles += 3;
     pmdb2_lodsw(cpu);
-    cpu->ax = pmdb2_add16(cpu, cpu->ax, 2);
+    cpu->ax = pmdb2_inc16(cpu, pmdb2_inc16(cpu, cpu->ax));
     cpu->bx = loop_base(cpu);
     cpu->cycles += 3;
     cpu->ax = pmdb2_add16(cpu, cpu->ax, cpu->bx);

@@ -68,21 +68,22 @@ void pmdb2_16aa(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    // MOV BL,AL; AND BL,0Fh; MOV BH,AL; AND BH,0F0h; ROR BH,4 (four single
-    // rotations); TEST DL,80h; JZ up
-    cpu->cycles += 9;
+    // MOV BL,AL; AND BL,0Fh; MOV BH,AL; AND BH,0F0h; ROR BH,1 (four
+    // times); OR DL,DL; JNS up
+    cpu->cycles += 10;
     rt_set_lo(&cpu->bx, (uint8_t)(rt_al(cpu) & 0x0F));
     rt_set_hi(&cpu->bx, (uint8_t)(rt_al(cpu) >> 4));
-    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
-    if (rt_jnz(cpu)) {
-        // ADD BL,DL; then while no carry: DEC BH; ADD BL,0Ch
+    pmdb2_logic8(cpu, rt_dl(cpu));
+    if (rt_js(cpu)) {
+        // ADD BL,DL; then JC out; DEC BH; ADD BL,0Ch; JMP back to the JC
         cpu->cycles += 2;
         rt_set_lo(&cpu->bx, pmdb2_add8(cpu, rt_lo(cpu->bx), rt_dl(cpu)));
         while (!rt_jc(cpu)) {
-            cpu->cycles += 4;
+            cpu->cycles += 3;
             rt_set_hi(&cpu->bx, (uint8_t)(rt_hi(cpu->bx) - 1));
             rt_set_lo(&cpu->bx, pmdb2_add8(cpu, rt_lo(cpu->bx), 0x0C));
             pmdb2_poll(cpu, 0x16D5);
+            cpu->cycles += 1;
         }
     } else {
         // ADD BL,DL; then while BL >= 0Ch: INC BH; SUB BL,0Ch
@@ -98,8 +99,8 @@ void pmdb2_16aa(CpuState* cpu) {
             pmdb2_poll(cpu, 0x16F0);
         }
     }
-    // MOV AL,BH; ROR AL,4; OR AL,BL; RET
-    cpu->cycles += 4;
+    // MOV AL,BH; ROR AL,1 (four times); OR AL,BL; RET (each way its own copy)
+    cpu->cycles += 7;
     uint8_t oct = rt_hi(cpu->bx);
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)((oct >> 4 | oct << 4) | rt_lo(cpu->bx))));
     rt_ret(cpu, 0);

@@ -393,10 +393,10 @@ void pmdb2_15a3(CpuState* cpu) {
         cpu->cycles += 1;
         cpu->dx = pmdb2_pop16(cpu);
     }
-    // TEST DL,80h; JNZ dump
+    // OR DL,DL; JS dump
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
-    if (rt_jz(cpu)) {
+    pmdb2_logic8(cpu, rt_dl(cpu));
+    if (!rt_js(cpu)) {
         // PUSH DX; MOV AL,DL; MOV BX,31C9h; MOV DH,18h; MOV CX,6
         cpu->cycles += 5;
         pmdb2_push16(cpu, cpu->dx);
@@ -427,12 +427,12 @@ void pmdb2_15a3(CpuState* cpu) {
     // CALL 2107h
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_write_opna, 0x15DF);
-    // TEST DL,80h; JZ key-on
+    // OR DL,DL; JNS key-on
     cpu->cycles += 2;
-    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
-    if (rt_jnz(cpu)) {
-        // NOT DL; AND [31C8h],DL
-        cpu->cycles += 2;
+    pmdb2_logic8(cpu, rt_dl(cpu));
+    if (rt_js(cpu)) {
+        // NOT DL; AND [31C8h],DL; JMP over the key-on's OR
+        cpu->cycles += 3;
         rt_set_dl(cpu, (uint8_t)~rt_dl(cpu));
         pmdb2_put8(cpu, PMD_RHYTHM_LEVELS,
                    pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_RHYTHM_LEVELS) & rt_dl(cpu))));
@@ -538,10 +538,14 @@ void pmdb2_1625(CpuState* cpu) {
     RT_TAIL(cpu, pmd_write_opna);
 }
 
-// DL := DL x (256 - by) / 256 (MOV AL,by; NEG AL; MUL DL; MOV DL,AH).
-static void scale(CpuState* cpu, uint8_t by) {
-    cpu->cycles += 4;
-    rt_set_al(cpu, (uint8_t)(0 - by));
+// MOV AL,[var]; OR AL,AL; JZ over; then DL := DL x (256 - AL) / 256
+// (NEG AL; MUL DL; MOV DL,AH).
+static void scale(CpuState* cpu, uint16_t var) {
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_logic8(cpu, pmdb2_var8(cpu, var)));
+    if (rt_jz(cpu)) return;
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_sub8(cpu, 0, rt_al(cpu)));  // NEG AL
     rt_mul8(cpu, rt_dl(cpu));
     rt_set_dl(cpu, rt_ah(cpu));
 }
@@ -554,21 +558,19 @@ static void store_total_level(CpuState* cpu) {
 }
 
 void pmdb2_1668(CpuState* cpu) {
-    // LODSB; MOV DL,AL; CMP BYTE [31A8h],0; JZ
-    cpu->cycles += 4;
+    // LODSB; MOV DL,AL; the reduction
+    cpu->cycles += 2;
     operand(cpu);
     rt_set_dl(cpu, rt_al(cpu));
-    pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN), 0);
-    if (rt_jnz(cpu)) scale(cpu, pmdb2_var8(cpu, PMD_RHYTHM_VOLUME_DOWN));
+    scale(cpu, PMD_RHYTHM_VOLUME_DOWN);
     store_total_level(cpu);
 }
 
 void pmdb2_167c(CpuState* cpu) {
-    // MOV DH,11h; CMP BYTE [31AFh],0; JZ; (scaled); JMP 2107h
-    cpu->cycles += 4;
+    // MOV DH,11h; the fade; JMP 2107h
+    cpu->cycles += 2;
     rt_set_dh(cpu, 0x11);
-    pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL), 0);
-    if (rt_jnz(cpu)) scale(cpu, pmdb2_var8(cpu, PMD_FADE_LEVEL));
+    scale(cpu, PMD_FADE_LEVEL);
     RT_TAIL(cpu, pmd_write_opna);
 }
 
@@ -581,9 +583,10 @@ void pmdb2_168e(CpuState* cpu) {
     rt_set_al(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_TOTAL), rt_dl(cpu)));
     pmdb2_cmp8(cpu, rt_al(cpu), 0x40);
     if (rt_jnc(cpu)) {
-        // TEST AL,80h; MOV AL,0 or 3Fh
+        // TEST AL,80h; JZ; MOV AL,0; JMP (or MOV AL,3Fh)
         cpu->cycles += 3;
         pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
+        if (rt_jnz(cpu)) cpu->cycles += 1;
         rt_set_al(cpu, rt_jnz(cpu) ? 0x00 : 0x3F);
     }
     // MOV DL,AL; JMP 1678h

@@ -207,6 +207,69 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0874).with_callees(PARTS),  // the timers' set-up reloads timer B
 };
 
+// The sequence commands' inputs as a part loop hands them over: DI on a part
+// record and SI on operands in the music data. A drawn DI or SI elsewhere is
+// moved there with the bytes it pointed at (the compared fields the state
+// put there stay); the record's sequence pointer stays 0.
+void command_inputs(CpuState* c, KtGenRand& rand) {
+    uint8_t bytes[0x40];
+    const uint16_t di = c->di;
+    if (di < PMD_PART_RECORDS || di > PMD_FM_EFFECT_RECORD || (di - PMD_PART_RECORDS) % 0x40) {
+        const uint16_t rec = (uint16_t)(PMD_PART_RECORDS + 0x40 * rand.below(15));
+        for (int k = 0; k < 0x40; k++) bytes[k] = rt_read8(c, c->ds, (uint16_t)(di + k));
+        for (int k = 0; k < 0x40; k++) rt_write8(c, c->ds, (uint16_t)(rec + k), bytes[k]);
+        c->di = rec;
+    }
+    rt_write16(c, c->ds, c->di, 0);
+    const uint16_t si = c->si;
+    if (si < PMD_DATA_AREAS || si >= 0xF000) {
+        const uint16_t at = (uint16_t)(PMD_DATA_AREAS + rand.below(0x8000));
+        for (int k = 0; k < 8; k++) bytes[k] = rt_read8(c, c->ds, (uint16_t)(si + k));
+        for (int k = 0; k < 8; k++) rt_write8(c, c->ds, (uint16_t)(at + k), bytes[k]);
+        c->si = at;
+    }
+}
+
+// The loop start's counter in the song: song base and effect base in the
+// data areas, the offset word within them.
+void loop_inputs(CpuState* c, KtGenRand& rand) {
+    command_inputs(c, rand);
+    rt_write16(c, c->ds, PMD_MUSIC_AREA, (uint16_t)(PMD_DATA_AREAS + rand.below(0x2000)));
+    rt_write16(c, c->ds, PMD_EFFECT_AREA, (uint16_t)(PMD_DATA_AREAS + rand.below(0x2000)));
+    rt_write16(c, c->ds, c->si, (uint16_t)rand.below(0x2000));
+}
+
+// The slot mask with carriers in its operand (the lookup from the voice is
+// not in the listing).
+void slot_mask_inputs(CpuState* c, KtGenRand& rand) {
+    command_inputs(c, rand);
+    const uint8_t op = rt_read8(c, c->ds, c->si);
+    if (!(op & 0x0F)) rt_write8(c, c->ds, c->si, (uint8_t)(op | (1 + rand.below(15))));
+}
+
+// The sequence commands (0F26h-1728h) with their inputs; the routines they
+// call outside their listing run natively.
+std::vector<KtGenRow> command_rows() {
+    std::vector<KtGenRow> rows;
+    for (uint16_t off : {0x0F26, 0x0F27, 0x0F28, 0x0F29, 0x0F2A, 0x0F2B, 0x0F2D, 0x0F36, 0x0F47, 0x0F77, 0x0F8B,
+                         0x0F96, 0x0FA3, 0x0FB2, 0x0FB7, 0x0FFB, 0x1035, 0x107F, 0x10FF, 0x117F, 0x1253,
+                         0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x129D, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
+                         0x13F0, 0x13F5, 0x13FB, 0x1400, 0x141B, 0x1447, 0x1468, 0x146C, 0x1471, 0x1475, 0x1479, 0x1488,
+                         0x148E, 0x149B, 0x14A1, 0x14AC, 0x14BA, 0x14C5, 0x1505, 0x152D, 0x1536, 0x153B, 0x1550,
+                         0x15A3, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
+        rows.push_back(kt_gen_row(off).with_setup(command_inputs));
+    rows.push_back(kt_gen_row(0x1405).with_setup(loop_inputs));
+    rows.push_back(kt_gen_row(0x10A9).with_setup(slot_mask_inputs));
+    rows.push_back(kt_gen_row(0x1124).with_setup(command_inputs).with_callees({0x0594, 0x06AF}));
+    rows.push_back(kt_gen_row(0x117A).with_setup(command_inputs).with_callees({0x074C}));
+    rows.push_back(kt_gen_row(0x11A7).with_setup(command_inputs).with_callees({0x1E3D}));
+    rows.push_back(kt_gen_row(0x1212).with_setup(command_inputs).with_callees({0x1DAC, 0x1729}));
+    rows.push_back(kt_gen_row(0x13A8).with_setup(command_inputs).with_callees({0x1B82}));
+    for (uint16_t off : {0x14D3, 0x14F2})
+        rows.push_back(kt_gen_row(off).cannot("ends in the LFO restart inside the note start (1E6Bh), which no listing holds"));
+    return rows;
+}
+
 const KtGenProgram pmdb2_generated = [] {
     KtGenProgram p;
     p.module = &pmdb2_module;
@@ -253,6 +316,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x1E90).with_callees({0x1EA8}),
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
+    for (const KtGenRow& row : command_rows()) p.rows.push_back(row);
     return p;
 }();
 KT_GENERATED_DIFF(pmdb2_module, pmdb2_generated);
