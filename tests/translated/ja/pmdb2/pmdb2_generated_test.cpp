@@ -265,8 +265,8 @@ std::vector<KtGenRow> command_rows() {
     rows.push_back(kt_gen_row(0x11A7).with_setup(command_inputs).with_callees({0x1E3D}));
     rows.push_back(kt_gen_row(0x1212).with_setup(command_inputs).with_callees({0x1DAC, 0x1729}));
     rows.push_back(kt_gen_row(0x13A8).with_setup(command_inputs).with_callees({0x1B82}));
-    for (uint16_t off : {0x14D3, 0x14F2})
-        rows.push_back(kt_gen_row(off).cannot("ends in the LFO restart inside the note start (1E6Bh), which no listing holds"));
+    // These two end in the LFO restart inside the note start (1E6Bh).
+    for (uint16_t off : {0x14D3, 0x14F2}) rows.push_back(kt_gen_row(off).with_setup(command_inputs));
     return rows;
 }
 
