@@ -52,16 +52,9 @@
     popa
 %endmacro
 ; Effect n up to its call, the pops following it: the library's `effect`.
-; An object of type 23 (17h) at the closing object's place.
-%macro leave_type23 0
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-%endmacro
+; An object of type 23 (17h) at the closing object's place: the shared
+; closing's `leave_type23`.
+%include "kt_enemy_closing.inc"
 
 ; The jump-in and dialogue: effect 21h on frame 3; from pattern 52 an arc
 ; (F3h up at 52, one slower a frame); at 60 mode 1/1 and nine texts.
@@ -921,12 +914,7 @@ closing_two_texts:
     offset_is 3FCDh
     text_done
     call sweep_notify
-    offset_is 3FD3h
-    leave_type23
-    offset_is 3FE4h
-    mov dl,7
-    mov ax,strict word 9
-    call call_host
+    closing_spawn 3FD3h
     offset_is 3FECh
     retf
 

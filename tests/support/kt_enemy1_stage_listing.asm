@@ -374,50 +374,12 @@ released_dropper:
 
 ; The hit-reacting walker: faces the player on its first frame, turns at
 ; walls and edges; a hit (strength not 100) gives mode 1/1 and strength
-; 100; it steps.
-flinching_walker:
-    offset_is 3AE1h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    call face_player_first_frame
-    call probe_ahead
-    offset_is 3AF0h
-    cmp byte [si+3],100
-    jz .step
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 3AFDh
-    mov byte [si+3],100
-.step:
-    offset_is 3B01h
-    call step_x
-    offset_is 3B04h
-    jmp near behave_none
+; 100; it steps. Then the hit-reaction timer: each hit restarts its count at
+; 1; mode 0/0 from 60.
+%include "kt_enemy_flinch.inc"
 
-; The hit-reaction timer: each hit restarts its count at 1; mode 0/0 from
-; 60.
-flinch:
-    offset_is 3B07h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 3B10h
-    cmp byte [si+3],100
-    jz .count
-    mov word [si+32],1
-    mov byte [si+3],100
-.count:
-    offset_is 3B1Fh
-    cmp word [si+32],60
-    jb .end
-    mov ah,0
-    mov al,0
-    call set_mode
-.end:
-    offset_is 3B2Ch
-    jmp near behave_none
+flinching_walker:
+    flinch_pair 3AE1h, 3B07h, behave_none
 
 ; The hopper: at animation step 3 one pixel up and rise -11.
 hopper:
@@ -746,23 +708,14 @@ idle:
     offset_is 428Bh
     jmp near behave_none
 
+%include "kt_enemy_closing.inc"
+
 ; The stage end: the sweep, a type-23 object where it stands, direction 0
 ; (the first free record), then service 9 with DL = 7.
 stage_end:
     offset_is 428Eh
     call save_host_regs
     call sweep_notify
-    offset_is 4294h
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-    offset_is 42A5h
-    mov dl,7
-    mov ax,9
-    call call_host
+    closing_spawn 4294h
     offset_is 42ADh
     retf

@@ -297,47 +297,12 @@ random_pattern_faller:
 
 ; The flinching walker: faces the player on its first frame, turns at
 ; edges, walks; a hit (strength not 100) gives mode 1/1 and strength 100.
+; The flinch: each hit restarts its count at 1; mode 0/0 from 60.
+%include "kt_enemy_flinch.inc"
+
     gap_to 3ADCh
 flinching_walker:
-    offset_is 3ADCh
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    call face_player_first_frame
-    call probe_ahead
-    offset_is 3AEBh
-    cmp byte [si+3],100
-    jz .step
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 3AF8h
-    mov byte [si+3],100
-.step:
-    call step_x
-    offset_is 3AFFh
-    jmp near behave_none
-
-; The flinch: each hit restarts its count at 1; mode 0/0 from 60.
-flinch:
-    offset_is 3B02h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 3B0Bh
-    cmp byte [si+3],100
-    jz .count
-    mov word [si+32],1
-    mov byte [si+3],100
-.count:
-    cmp word [si+32],60
-    jb .end
-    mov ah,0
-    mov al,0
-    call set_mode
-.end:
-    offset_is 3B27h
-    jmp near behave_none
+    flinch_pair 3ADCh, 3B02h, behave_none
 
 ; Placed at a drawn x and aimed on its first frame; from frame 20 mode 1/1
 ; with flags +8 and +9.
@@ -508,23 +473,14 @@ band_leaper:
     offset_is 3C46h
     jmp near behave_none
 
+%include "kt_enemy_closing.inc"
+
 ; The closing routine: the sweep, a type-23 object where it stands in
 ; direction 0, service 9 with DL = 7 whether or not that object was made.
 closing_sweep:
     offset_is 3C49h
     call save_host_regs
     call sweep_notify
-    offset_is 3C4Fh
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-    offset_is 3C60h
-    mov dl,7
-    mov ax,9
-    call call_host
+    closing_spawn 3C4Fh
     offset_is 3C68h
     retf

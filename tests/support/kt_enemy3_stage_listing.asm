@@ -752,6 +752,8 @@ side_dasher:
     offset_is 3BBAh
     jmp near behave_none
 
+%include "kt_enemy_closing.inc"
+
 ; The closing sweep: the sweep over the object table, then (also from
 ; 3BC3h) a type-23 record at the object's place and service 9.
 closing_sweep:
@@ -759,18 +761,7 @@ closing_sweep:
     call save_host_regs
     call sweep_notify
 .spawn:
-    offset_is 3BC3h
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-    offset_is 3BD4h
-    mov dl,7
-    mov ax,strict word 9
-    call call_host
+    closing_spawn 3BC3h
     offset_is 3BDCh
     retf
     offset_is 3BDDh

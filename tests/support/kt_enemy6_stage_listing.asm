@@ -878,6 +878,8 @@ eighth_mover:
     offset_is 3D32h
     jmp near behave_none
 
+%include "kt_enemy_closing.inc"
+
 ; The closing routine: the offset path's first place at (82, 207), the
 ; sweep, a type-23 object where it stands in direction 0, service 9 with DL
 ; = 7 whether or not that object was made; its own RETF.
@@ -888,17 +890,6 @@ closing_sweep:
     mov word [cs:1639h],52h
     mov word [cs:163Bh],0CFh
     call sweep_notify
-    offset_is 3D4Ch
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-    offset_is 3D5Dh
-    mov dl,7
-    mov ax,9
-    call call_host
+    closing_spawn 3D4Ch
     offset_is 3D65h
     retf

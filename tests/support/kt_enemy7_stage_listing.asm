@@ -281,50 +281,13 @@ swerver:
     jmp near 9B8h
 
 ; The walker that answers hits: every hit (strength not 100) gives mode 1
-; and the strength back; it steps on.
+; and the strength back; it steps on. Then the one that holds still: a hit
+; restarts the count at 1; from 60 mode 0.
+%include "kt_enemy_flinch.inc"
+
     gap_to 3527h
 hit_walker:
-    offset_is 3527h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    call face_player_first_frame
-    call probe_ahead
-    offset_is 3536h
-    cmp byte [si+3],100
-    jz .step
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 3543h
-    mov byte [si+3],100
-.step:
-    offset_is 3547h
-    call step_x
-    offset_is 354Ah
-    jmp near 9B8h
-
-; Holds still: a hit restarts the count at 1; from 60 mode 0.
-hit_hold:
-    offset_is 354Dh
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 3556h
-    cmp byte [si+3],100
-    jz .count
-    mov word [si+32],1
-    mov byte [si+3],100
-.count:
-    offset_is 3565h
-    cmp word [si+32],60
-    jb .end
-    mov ah,0
-    mov al,0
-    call set_mode
-.end:
-    offset_is 3572h
-    jmp near 9B8h
+    flinch_pair 3527h, 354Dh, 9B8h
 
 ; The jumpers: each entry loads its jump speed into DL; the waiting ones
 ; start when the player is 15 or less away in a band of 192, the others at

@@ -645,22 +645,15 @@ edge_spawner:
 .end:
     jmp near far_return
 
+%include "kt_enemy_closing.inc"
+
 ; The closing: the large objects notified, a type-23 object at its place,
 ; service 9, the edge spawner stopped.
 closing:
     offset_is 3E79h
     call save_host_regs
     call sweep_notify
-    mov ah,0FFh
-    mov al,17h
-    mov cx,[si+42]
-    mov dx,[si+46]
-    mov bh,0
-    mov bl,0FFh
-    call spawn_object
-    mov dl,7
-    mov ax,9
-    call call_host
+    closing_spawn 3E7Fh
     mov byte [cs:3E9Fh],1
     retf
     offset_is 3E9Fh

@@ -199,46 +199,11 @@ jumper:
     jmp near far_return_0a6c
 
 ; The ledge walker: hit (strength not 100), mode 1/1 and strength 100.
-ledge_hit:
-    offset_is 3698h
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    call face_player_first_frame
-    call probe_ahead
-    offset_is 36A7h
-    cmp byte [si+3],100
-    jz .step
-    mov ah,1
-    mov al,1
-    call set_mode
-    offset_is 36B4h
-    mov byte [si+3],100
-.step:
-    call step_x
-    offset_is 36BBh
-    jmp near far_return_0a6c
+; Then the pause: a hit restarts it at 1; from 60 mode 0/0.
+%include "kt_enemy_flinch.inc"
 
-; The pause: a hit restarts it at 1; from 60 mode 0/0.
-pause_hit:
-    offset_is 36BEh
-    call save_host_regs
-    call fall_stop
-    call fall_step
-    offset_is 36C7h
-    cmp byte [si+3],100
-    jz .count
-    mov word [si+32],1
-    mov byte [si+3],100
-.count:
-    cmp word [si+32],60
-    jb .end
-    mov ah,0
-    mov al,0
-    call set_mode
-.end:
-    offset_is 36E3h
-    jmp near far_return_0a6c
+ledge_hit:
+    flinch_pair 3698h, 36BEh, far_return_0a6c
 
 ; At frame 10 exactly: mode 2/2, strength 5.
 switch_36e6:
