@@ -136,6 +136,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_op", "Generated/KtGenerated_op_module", "OP.COM"},
     {"test_translated_ja_op", "OpListingTest", "OP.COM"},
     {"test_translated_ja_op", "OpMainListingTest", "OP.COM"},
+    {"test_translated_ja_op", "OpPicturesListingTest", "OP.COM"},
     {"test_translated_ja_op", "OpVsyncListingTest", "OP.COM"},
     {"test_translated_ja_pdr", "Generated/KtGenerated_pdr_module", "PDR.COM"},
     {"test_translated_ja_pmdb2", "Pmdb2AdpcmDiff", "PMDB2.COM"},

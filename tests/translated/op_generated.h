@@ -5,6 +5,10 @@
 // image, the opening's files in the game folder; a state the registers
 // drawn with IF set.
 #pragma once
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
 #include <vector>
 
 #include "runtime/core/registry.h"
@@ -86,6 +90,13 @@ inline void op_gen_buffers(CpuState* c, KtGenRand&) {
     rt_write16(c, c->cs, 0x39FC, 0x8000);
 }
 
+// The buffers, and the direction flag set in half the states (for routines
+// that clear it themselves).
+inline void op_gen_buffers_any_direction(CpuState* c, KtGenRand& rand) {
+    op_gen_buffers(c, rand);
+    if (rand.below(2)) c->flags |= RT_DF;
+}
+
 // The rows of the main routine, the interrupt hooks, the skip test and the
 // scenes' own routines (the same code in both builds).
 inline std::vector<KtGenRow> kt_op_vsync_rows() {
@@ -153,7 +164,134 @@ inline std::vector<KtGenRow> kt_op_vsync_rows() {
             c->ax = planes[k][1];
             c->flags &= ~RT_DF;
         }),
-        kt_gen_row(0x28E1).with_callees({0x2903}).with_setup(op_gen_buffers),
+        // The XOR whole, from either direction.
+        kt_gen_row(0x28E1).with_setup(op_gen_buffers_any_direction).with_budget(150000),
+    };
+}
+
+// The decoder a RETF of the program (the idle hook at 03A4h): CF as the
+// caller's instructions leave it.
+inline void op_gen_decoder_retf(CpuState* c, KtGenRand&) {
+    rt_write16(c, c->cs, 0x39FE, 0x03A4);
+    rt_write16(c, c->cs, 0x3A00, c->cs);
+}
+
+// A file that the loader finds (the decoder's own name, DS = CS) for the
+// decoder's RETF.
+inline void op_gen_file(CpuState* c, KtGenRand& rand) {
+    op_gen_decoder_retf(c, rand);
+    c->ds = c->cs;
+    c->dx = 0x040C;
+}
+
+// A plane segment of the drawn page.
+inline uint16_t op_gen_plane(KtGenRand& rand) {
+    static const uint16_t planes[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+    return planes[rand.below(4)];
+}
+
+// A paragraph offset into picture buffer 1 within the two buffers.
+inline uint16_t op_gen_paragraphs(KtGenRand& rand) { return (uint16_t)(0x800 * rand.below(4) + rand.below(2)); }
+
+// Key senses answered from a key waiting in three states of four (the flash
+// takes no key): the holds end at once there.
+inline void op_gen_key_waiting(CpuState*, KtGenRand& rand) {
+    host_keyboard = KeyboardState{};
+    if (rand.below(4) != 0) {
+        host_key_change(0x1C, 1);
+        host_key_change(0x1C, 0);
+    }
+}
+
+// The runs' difference without the word that the last INT served by DOS
+// leaves below the final stack pointer in the interpreted run only (its
+// frame, which no later push writes over): a memory difference of at most
+// two bytes in the 64 bytes below SS:SP, the routine's dead stack.
+inline std::string op_gen_without_int_frame(const KtDiffResult& r) {
+    std::string d = r.difference;
+    const size_t at = d.find("memory differs at ");
+    if (at == std::string::npos) return d;
+    const size_t eol = d.find('\n', at);
+    const std::string line = d.substr(at, eol - at);
+    unsigned addr = 0;
+    if (sscanf(line.c_str(), "memory differs at %xh:", &addr) != 1) return d;
+    int bytes = 1;
+    const size_t count = line.find(" bytes differ)");
+    if (count != std::string::npos) bytes = atoi(line.c_str() + line.rfind('(', count) + 1);
+    const uint32_t sp = (uint32_t)r.translation.regs.w[11] * 16 + r.translation.regs.w[7];
+    if (bytes > 2 || addr >= sp || addr + 64 < sp) return d;
+    return d.erase(at, eol == std::string::npos ? std::string::npos : eol - at + 1);
+}
+
+// The rows of the picture routines (the same code in both builds): the
+// buffers in free memory, the decoder a RETF, the load and the flip native;
+// the routines that clear the direction flag themselves entered with it set
+// in half the states, the others with it clear, as the program keeps it.
+inline std::vector<KtGenRow> kt_op_picture_rows() {
+    return {
+        kt_gen_row(0x0AEE).with_callees({0x07CF}).with_setup(op_gen_file).with_judge(op_gen_without_int_frame),
+        kt_gen_row(0x0B0D).with_setup(op_gen_decoder_retf),
+        kt_gen_row(0x0B25).with_callees({0x07CF}).with_setup(op_gen_file).with_judge(op_gen_without_int_frame),
+        kt_gen_row(0x0B44).with_setup(op_gen_decoder_retf),
+        // Small holds and rectangles; the picture number anywhere.
+        kt_gen_row(0x1669).with_callees({0x0A48}).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_decoder_retf(c, rand);
+            op_gen_buffers(c, rand);
+            op_gen_key_waiting(c, rand);
+            c->bx = (uint16_t)rand.below(4);
+            c->cx = (uint16_t)(1 + rand.below(80));
+            c->dx = (uint16_t)rand.below(4);
+        }),
+        // No key (the skip test takes it): the first tick wait holds both
+        // runs up to the budget.
+        kt_gen_row(0x2845).with_callees({0x0A48}).with_setup(op_gen_buffers_any_direction),
+        kt_gen_row(0x2903).with_budget(40000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = (uint16_t)(0x800 * rand.below(4));
+        }),
+        kt_gen_row(0x344D).with_budget(260000).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_set_lo(&c->ax, (uint8_t)rand.below(2));
+            if (rand.below(2)) c->flags |= RT_DF;
+        }),
+        kt_gen_row(0x346F).with_budget(70000).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_set_lo(&c->ax, (uint8_t)rand.below(2));
+            rt_set_hi(&c->ax, 1);
+            c->bx = op_gen_plane(rand);
+        }),
+        kt_gen_row(0x34A7).with_budget(40000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+        }),
+        // BP as the callers set it in half the states, drawn in the others.
+        kt_gen_row(0x34D1).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->ds = (uint16_t)(0x6000 + rand.below(0x1000));
+            c->ax = op_gen_plane(rand);
+            if (rand.below(2)) c->bp = 26;
+        }),
+        kt_gen_row(0x34E4)
+            .with_callees({0x07CF})
+            .with_budget(200000)
+            .with_judge(op_gen_without_int_frame)
+            .with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_file(c, rand);
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+        }),
+        kt_gen_row(0x3519).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->es = (uint16_t)(0x6000 + rand.below(0x1000));
+            c->ax = op_gen_plane(rand);
+            if (rand.below(2)) c->bp = 26;
+        }),
+        kt_gen_row(0x36C1).with_setup(op_gen_buffers_any_direction),
+        kt_gen_row(0x36ED).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+            c->bx = op_gen_plane(rand);
+        }),
+        kt_gen_row(0x3700).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) c->flags |= RT_DF;
+        }),
+        kt_gen_row(0x3722).with_setup([](CpuState* c, KtGenRand& rand) { c->bx = op_gen_plane(rand); }),
     };
 }
 

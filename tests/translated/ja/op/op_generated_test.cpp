@@ -8,6 +8,7 @@ namespace op_generated_test {
 std::vector<KtGenRow> op_rows() {
     std::vector<KtGenRow> rows = kt_op_rows();
     for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_picture_rows()) rows.push_back(r);
     return rows;
 }
 
