@@ -134,6 +134,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_ongchk", "Generated/KtGenerated_ongchk_module", "ONGCHK.COM"},
     {"test_translated_ja_ongchk", "OngchkListingTest", "ONGCHK.COM"},
     {"test_translated_ja_op", "Generated/KtGenerated_op_module", "OP.COM"},
+    {"test_translated_ja_op", "OpDisplayListingTest", "OP.COM"},
     {"test_translated_ja_op", "OpListingTest", "OP.COM"},
     {"test_translated_ja_op", "OpMainListingTest", "OP.COM"},
     {"test_translated_ja_op", "OpPicturesListingTest", "OP.COM"},

@@ -295,6 +295,21 @@ inline std::vector<KtGenRow> kt_op_picture_rows() {
     };
 }
 
+// The rows of the display routines (the same code in both builds): the
+// scroll reset native; the set-up, the fade hook and the caption's fade-out
+// count past their calls (their ends, the hook's test of the last level),
+// which the callees' polling points see ahead.
+inline std::vector<KtGenRow> kt_op_display_rows() {
+    return {
+        kt_gen_row(0x09FE).with_callees({0x0E22}).with_ahead(5),
+        // The countdown at its end in half the states.
+        kt_gen_row(0x0DAB).far_call().with_ahead(2).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_write8(c, c->cs, 0x39E0, (uint8_t)(rand.below(2) ? 1 : rand.below(256)));
+        }),
+        kt_gen_row(0x378E).with_ahead(4).with_setup(op_gen_key_waiting),
+    };
+}
+
 // The opening's generated check with its table of rows.
 inline KtGenProgram kt_op_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
     KtGenProgram p;

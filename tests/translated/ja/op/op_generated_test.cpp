@@ -9,6 +9,7 @@ std::vector<KtGenRow> op_rows() {
     std::vector<KtGenRow> rows = kt_op_rows();
     for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_picture_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_display_rows()) rows.push_back(r);
     return rows;
 }
 
