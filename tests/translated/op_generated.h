@@ -310,6 +310,38 @@ inline std::vector<KtGenRow> kt_op_display_rows() {
     };
 }
 
+// The rows of the scroll routines (the same code in both builds): the cycle
+// hook counts a phase's calls of the blend step at once (up to ten
+// instructions ahead at the blend's polling points); the states draw the scroll state and the countdowns, the
+// script a few lengths ended by FFh.
+inline void op_gen_scroll_state(CpuState* c, KtGenRand& rand) {
+    static const uint16_t lines[] = {0, 1, 50, 200, 399, 400};
+    const uint16_t n = lines[rand.below(6)];
+    rt_write16(c, c->cs, 0x39D1, n ? n : 400);
+    rt_write16(c, c->cs, 0x39D6, (uint16_t)(400 - (n ? n : 400)));
+    rt_write16(c, c->cs, 0x39CE, (uint16_t)(40 * (400 - (n ? n : 400))));
+    static const int16_t steps[] = {-400, -50, -1, 0, 1, 50, 399, 400};
+    rt_write16(c, c->cs, 0x39E8, (uint16_t)steps[rand.below(8)]);
+    c->ax = (uint16_t)steps[rand.below(8)];
+    rt_write8(c, c->cs, 0x39E3, (uint8_t)(rand.below(2) ? 1 : rand.below(4)));
+    rt_write16(c, c->cs, 0x39E6, (uint16_t)rand.below(3));
+    rt_write8(c, c->cs, 0x39EA, (uint8_t)(rand.below(2) ? 1 : rand.below(4)));
+    rt_write8(c, c->cs, 0x39EB, (uint8_t)rand.below(4));
+    for (int i = 0; i < 4; i++) rt_write8(c, c->cs, (uint16_t)(0x19B2 + i), (uint8_t)(1 + rand.below(20)));
+    rt_write8(c, c->cs, 0x19B6, 0xFF);
+    rt_write16(c, c->cs, 0x39EC, (uint16_t)(0x19B2 + rand.below(5)));
+}
+
+inline std::vector<KtGenRow> kt_op_scroll_rows() {
+    return {
+        kt_gen_row(0x0E22).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0E4A).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0EBC).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0F24).far_call().with_setup(op_gen_scroll_state),
+        kt_gen_row(0x190F).far_call().with_ahead(10).with_setup(op_gen_scroll_state),
+    };
+}
+
 // The opening's generated check with its table of rows.
 inline KtGenProgram kt_op_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
     KtGenProgram p;

@@ -1,7 +1,8 @@
-// The opening's display routines rebuilt as a listing at their offsets and
-// run by the interpreter against the translation: the set-up, the flip, the
-// page clears through the GRCG, the blend step with its one-unit move, the
-// background fade's retrace hook and the caption's fade-out.
+// The opening's display and scroll routines rebuilt as listings at their
+// offsets and run by the interpreter against the translation: the set-up,
+// the flip, the page clears through the GRCG, the blend step with its
+// one-unit move, the background fade's retrace hook, the caption's fade-out,
+// the scroll with its parameter bytes and the two scroll hooks.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_check.h"
@@ -13,14 +14,17 @@
 #include "translated/programs/programs.h"
 
 extern const KtListing op_display_listing_built;
+extern const KtListing op_scroll_listing_built;
 
 namespace op_display_listing_test {
 
 namespace {
 
 const std::string DISPLAY_SOURCE = kt_listing_source(op_display_listing_built);
+const std::string SCROLL_SOURCE = kt_listing_source(op_scroll_listing_built);
 [[maybe_unused]] const bool op_checked =
-    kt_check_register("OP.COM", "display, pages and palette steps", [] { return DISPLAY_SOURCE; });
+    kt_check_register("OP.COM", "display, pages and palette steps", [] { return DISPLAY_SOURCE; }) &&
+    kt_check_register("OP.COM", "scrolling and its hooks", [] { return SCROLL_SOURCE; });
 
 enum { FLAGS_WORD = 12 };
 
@@ -129,6 +133,88 @@ TEST_F(OpDisplayListingTest, TheDisplayRoutinesAgreeWithTheirInstructions) {
         std::string why = k.entry == 0x09FE   ? kt_diff_ahead_difference(r, 5)
                           : k.entry == 0x0DAB ? kt_diff_ahead_difference(r, 2)
                                               : r.difference;
+        kt_check_diff_judged(why);
+        EXPECT_EQ(why, "");
+        EXPECT_EQ(r.listing.end, "return");
+    }
+}
+
+// The scroll listing's routines over the image, the blend step native.
+KtDiffRoutine scroll_routine(const KtImage& image, uint16_t seg, uint16_t entry, TranslatedFn fn) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(SCROLL_SOURCE, &bytes, &error)) << error;
+    KtImage im = image;
+    const std::vector<std::pair<uint16_t, uint16_t>> held = {{0x0E22, 0x0F16}, {0x0F19, 0x0F53}, {0x190F, 0x19B0}};
+    for (const auto& h : held)
+        kt_image_put(im, h.first,
+                     std::vector<uint8_t>(bytes.begin() + (h.first - 0x0E22), bytes.begin() + (h.second - 0x0E22)));
+    KtDiffRoutine s = kt_diff_routine(&op_module, im, entry, fn);
+    s.seg = seg;
+    s.sp = 0x6E42;
+    s.callees = {{0x0D64, op_0d64}};
+    return s;
+}
+
+// The parameter bytes take the shift count in CL by MOV CL,4: CH stays as
+// the caller had it.
+TEST_F(OpDisplayListingTest, TheParameterBytesLoadTheShiftCountIntoClAlone) {
+    KtDiffRoutine s = scroll_routine(image, seg, 0x0EBC, op_0ebc);
+    KtDiffResult r = kt_diff_case(cpu, s, {"CH set", [](CpuState* c) { c->cx = 0xA5FF; }});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.translation.regs.w[2], 0xA504);
+}
+
+// The scroll both ways with and without the wrap, and the cycle hook in each
+// phase, with the script's end: the phase tests compare the phase byte.
+TEST_F(OpDisplayListingTest, TheScrollAndItsHooksAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        std::function<void(CpuState*)> input;
+    } cases[] = {
+        {"reset", 0x0E22, op_0e22, [](CpuState*) {}},
+        {"down 1", 0x0E4A, op_0e4a, [](CpuState* c) { c->ax = 0xFFFF; }},
+        {"up 1", 0x0E4A, op_0e4a, [](CpuState* c) { c->ax = 1; }},
+        {"up 400", 0x0E4A, op_0e4a, [](CpuState* c) { c->ax = 400; }},
+        {"scroll hook, last step", 0x0F24, op_0f24,
+         [](CpuState* c) {
+             rt_write8(c, c->cs, 0x39E5, 1);
+             rt_write8(c, c->cs, 0x39E3, 1);
+             rt_write16(c, c->cs, 0x39E6, 1);
+             rt_write16(c, c->cs, 0x39E8, (uint16_t)-50);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KtDiffRoutine s = scroll_routine(image, seg, k.entry, k.fn);
+        s.far_call = k.entry == 0x0F24;
+        KtDiffResult r = kt_diff_case(cpu, s, {k.name, [&k](CpuState* c) {
+                                                   rt_write16(c, c->cs, 0x39CE, 0);
+                                                   rt_write16(c, c->cs, 0x39D1, 400);
+                                                   rt_write16(c, c->cs, 0x39D6, 0);
+                                                   k.input(c);
+                                               }});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+    }
+    for (uint8_t phase = 0; phase < 4; phase++) {
+        SCOPED_TRACE(::testing::Message() << "phase " << (int)phase);
+        KtDiffRoutine s = scroll_routine(image, seg, 0x190F, op_190f);
+        s.far_call = true;
+        KtDiffResult r = kt_diff_case(cpu, s, {"cycle", [phase](CpuState* c) {
+                                                   rt_write8(c, c->cs, 0x39E5, 1);
+                                                   rt_write8(c, c->cs, 0x39E3, 2);
+                                                   rt_write8(c, c->cs, 0x39EA, 1);
+                                                   rt_write8(c, c->cs, 0x39EB, phase);
+                                                   rt_write8(c, c->cs, 0x19B2, 7);
+                                                   rt_write8(c, c->cs, 0x19B3, 0xFF);
+                                                   rt_write16(c, c->cs, 0x39EC, 0x19B3);
+                                               }});
+        // A phase's block counts its calls of the blend step at once: the
+        // blend's polling points see it up to ten instructions ahead.
+        const std::string why = kt_diff_ahead_difference(r, 10);
         kt_check_diff_judged(why);
         EXPECT_EQ(why, "");
         EXPECT_EQ(r.listing.end, "return");
