@@ -342,6 +342,32 @@ inline std::vector<KtGenRow> kt_op_scroll_rows() {
     };
 }
 
+// The rows of the text layer's routines (the same code in both builds): a
+// rectangle of 1-25 rows of 1-40 cells in the text screen; the wipe's holds
+// of 0 ticks (no key: the skip test would take it) with the joystick
+// answering a button in some states.
+inline void op_gen_text_rectangle(CpuState* c, KtGenRand& rand) {
+    c->bx = (uint16_t)(1 + rand.below(25));
+    c->cx = (uint16_t)(1 + rand.below(40));
+    c->di = (uint16_t)(2 * rand.below(80 * 25));
+}
+
+inline std::vector<KtGenRow> kt_op_text_rows() {
+    return {
+        kt_gen_row(0x1166).with_setup([](CpuState* c, KtGenRand& rand) { c->di = (uint16_t)(160 * rand.below(25)); }),
+        kt_gen_row(0x119C).with_setup(op_gen_text_rectangle),
+        kt_gen_row(0x2EE1).with_budget(60000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_text_rectangle(c, rand);
+            c->bx = (uint16_t)(1 + rand.below(3));
+            c->dx = 0;
+            host_keyboard = KeyboardState{};
+            static const uint8_t answers[] = {0xFF, 0xFF, 0xFF, 0xEF, 0xDF};
+            kt_sound.joystick = {answers[rand.below(sizeof answers)]};
+            kt_sound.joystick_index = 0;
+        }),
+    };
+}
+
 // The opening's generated check with its table of rows.
 inline KtGenProgram kt_op_generated(const ModuleDescriptor* module, std::vector<KtGenRow> rows) {
     KtGenProgram p;

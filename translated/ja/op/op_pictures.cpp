@@ -10,12 +10,27 @@
 // PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]; loop: MOV BX,[3A1Ah]; SUB BX,CX;
 // CMP BX,DX; JAE done; MOV AH,01h; INT 18h; CMP BH,1; JNZ loop (the
 // polling point poll_ip); done: POPA; POPF.
+static void op_tick_wait_from(CpuState* cpu, uint16_t poll_ip);
+
 void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
     // PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]
     cpu->cycles += 4;
     rt_pushf(cpu);
     rt_pusha(cpu);
     cpu->dx = ticks;
+    op_tick_wait_from(cpu, poll_ip);
+}
+
+void op_tick_wait_dx(CpuState* cpu, uint16_t poll_ip) {
+    // PUSHF; PUSHA; MOV CX,[3A1Ah]
+    cpu->cycles += 3;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_tick_wait_from(cpu, poll_ip);
+}
+
+// The wait from its MOV CX,[3A1Ah] on, DX ticks.
+static void op_tick_wait_from(CpuState* cpu, uint16_t poll_ip) {
     cpu->cx = op_read16(cpu, cpu->cs, OP_TICKS);
     for (;;) {
         // MOV BX,[3A1Ah]; SUB BX,CX; CMP BX,DX; JAE done (the CMP replaces

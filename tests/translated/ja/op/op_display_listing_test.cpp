@@ -2,7 +2,8 @@
 // offsets and run by the interpreter against the translation: the set-up,
 // the flip, the page clears through the GRCG, the blend step with its
 // one-unit move, the background fade's retrace hook, the caption's fade-out,
-// the scroll with its parameter bytes and the two scroll hooks.
+// the scroll with its parameter bytes and the two scroll hooks, and the text
+// layer's glyph, rows, bars, rectangles, cover and wipe.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_check.h"
@@ -10,11 +11,13 @@
 #include "tests/support/kt_listing.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
+#include "tests/support/kt_sound.h"
 #include "translated/ja/op/op_second_half.h"
 #include "translated/programs/programs.h"
 
 extern const KtListing op_display_listing_built;
 extern const KtListing op_scroll_listing_built;
+extern const KtListing op_text_listing_built;
 
 namespace op_display_listing_test {
 
@@ -22,9 +25,11 @@ namespace {
 
 const std::string DISPLAY_SOURCE = kt_listing_source(op_display_listing_built);
 const std::string SCROLL_SOURCE = kt_listing_source(op_scroll_listing_built);
+const std::string TEXT_SOURCE = kt_listing_source(op_text_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("OP.COM", "display, pages and palette steps", [] { return DISPLAY_SOURCE; }) &&
-    kt_check_register("OP.COM", "scrolling and its hooks", [] { return SCROLL_SOURCE; });
+    kt_check_register("OP.COM", "scrolling and its hooks", [] { return SCROLL_SOURCE; }) &&
+    kt_check_register("OP.COM", "text layer cells and wipe", [] { return TEXT_SOURCE; });
 
 enum { FLAGS_WORD = 12 };
 
@@ -219,6 +224,60 @@ TEST_F(OpDisplayListingTest, TheScrollAndItsHooksAgreeWithTheirInstructions) {
         EXPECT_EQ(why, "");
         EXPECT_EQ(r.listing.end, "return");
     }
+}
+
+// The text listing's routines over the image; the skip test native.
+KtDiffRoutine text_routine(const KtImage& image, uint16_t seg, uint16_t entry, TranslatedFn fn) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(kt_nasm(TEXT_SOURCE, &bytes, &error)) << error;
+    KtImage im = image;
+    const std::vector<std::pair<uint16_t, uint16_t>> held = {{0x1109, 0x11F8}, {0x2EE1, 0x2F13}};
+    for (const auto& h : held)
+        kt_image_put(im, h.first,
+                     std::vector<uint8_t>(bytes.begin() + (h.first - 0x1109), bytes.begin() + (h.second - 0x1109)));
+    KtDiffRoutine s = kt_diff_routine(&op_module, im, entry, fn);
+    s.seg = seg;
+    s.sp = 0x6E42;
+    s.callees = {{0x0277, op_0277}};
+    return s;
+}
+
+// The bars load each row's code once (the returns of the rows of one code
+// are three bytes apart); the glyph's first code byte and its rows' line
+// port values are computed with their flags; the cover clears DI by XOR;
+// the wipe's tick wait takes DX as it is, to the end and at a skip.
+TEST_F(OpDisplayListingTest, TheTextRoutinesAgreeWithTheirInstructions) {
+    struct Case {
+        const char* name;
+        uint16_t entry;
+        TranslatedFn fn;
+        std::function<void(CpuState*)> input;
+    } cases[] = {
+        {"bars", 0x1137, op_1137, [](CpuState*) {}},
+        {"glyph", 0x1109, op_1109, [](CpuState* c) { c->ax = 0x7621; c->si = 0x3A2C; c->flags = 0x0A83; }},
+        {"cover", 0x11DD, op_11dd, [](CpuState* c) { c->flags = 0x0A83; }},
+        {"rectangle", 0x119C, op_119c, [](CpuState* c) { c->ax = 0x7625; c->di = 0x0140; c->cx = 7; c->bx = 3; }},
+        {"wipe", 0x2EE1, op_2ee1, [](CpuState* c) { c->di = 0x01E0; c->cx = 4; c->bx = 2; c->dx = 0; }},
+        {"wipe skipped", 0x2EE1, op_2ee1,
+         [](CpuState* c) {
+             c->di = 0x01E0;
+             c->cx = 4;
+             c->bx = 2;
+             c->dx = 0;
+             kt_sound.joystick = {0xEF};
+             kt_sound.joystick_index = 0;
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        KtDiffRoutine s = text_routine(image, seg, k.entry, k.fn);
+        KtDiffResult r = kt_diff_case(cpu, s, {k.name, k.input});
+        EXPECT_EQ(r.difference, "");
+        EXPECT_EQ(r.listing.end, "return");
+    }
+    kt_sound.joystick = {0xFF};
+    kt_sound.joystick_index = 0;
 }
 
 }  // namespace
