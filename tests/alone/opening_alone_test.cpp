@@ -116,10 +116,10 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0x48bdcc2eb6c552bcull);
-    EXPECT_EQ(r.trace, 0x1c4f6767fc40e5e3ull);
-    EXPECT_EQ(r.cycles, 205706153u);
-    EXPECT_EQ(r.frames, 967);
+    EXPECT_EQ(r.wav, 0xd09bdf98cb9dbd54ull);
+    EXPECT_EQ(r.trace, 0x0f25663d8fdc0fddull);
+    EXPECT_EQ(r.cycles, 204819930u);
+    EXPECT_EQ(r.frames, 963);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }
 
