@@ -86,6 +86,7 @@ std::vector<KtCheckListing> build_registry() {
                         [layout](uint8_t fill, uint16_t) { return kt_enemy_library_source(layout, fill); }});
     }
     const StageListing stages[] = {
+        {"ENEMY1.COM", "", &kt_enemy1_stage_listing},
         {"ENEMY2.COM", "", &kt_enemy2_stage_listing},    {"ENEMY3.COM", "", &kt_enemy3_stage_listing},
         {"ENEMY4.COM", "", &kt_enemy4_stage_listing},    {"en/ENEMY4.COM", kt_en_enemy4_texts, &kt_enemy4_stage_listing},
         {"ENEMY5.COM", "", &kt_enemy5_stage_listing},    {"ENEMY6.COM", "", &kt_enemy6_stage_listing},

@@ -79,6 +79,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_boot", "Generated/KtGenerated_en_boot_module", "en/BOOT.COM"},
     {"test_translated_ja_devirer", "Generated/KtGenerated_devirer_module", "DEVIRER.ERA"},
     {"test_translated_ja_enemy1", "Generated/KtGenerated_enemy1_module", "ENEMY1.COM"},
+    {"test_translated_ja_enemy1", "KtEnemy1StageDiff", "ENEMY1.COM"},
     {"test_translated_ja_enemy10", "Generated/KtGenerated_enemy10_module", "ENEMY10.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10Runs", "ENEMY10.COM"},
     {"test_translated_ja_enemy10", "KtEnemy10StageRuns", "ENEMY10.COM"},

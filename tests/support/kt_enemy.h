@@ -103,6 +103,10 @@ KtEnemyLibrary kt_enemy_assemble(const EnemyLibLayout* layout, const char* more)
 // `listing`, after the library's listing at the values of the overlay named
 // `name`, assembled as above; an empty result is a test failure.
 KtEnemyLibrary kt_enemy_assemble_stage(const char* name, const char* defines, const char* listing);
+// The first stage overlay's own routines (kt_enemy1_stage_listing.asm)
+// and the library with them at ENEMY1's values, assembled once.
+extern const char* const kt_enemy1_stage_listing;
+const KtEnemyLibrary& kt_enemy1_stage();
 // The second stage overlay's own routines (kt_enemy2_stage_listing.asm)
 // and the library with them at ENEMY2's values, assembled once.
 extern const char* const kt_enemy2_stage_listing;

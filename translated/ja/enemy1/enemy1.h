@@ -43,11 +43,17 @@ static inline int enemy1_host(CpuState* cpu, uint16_t n, uint16_t ret) {
     cpu->ax = n;
     return rt_near_call(cpu, enemylib_call_host, ret);
 }
-// MOV AX,mode_set; CALL 074Ah (mode AH, animation set AL).
+// MOV AH,mode; MOV AL,set; CALL 074Ah (mode AH, animation set AL), the
+// mode and set given as one word.
 static inline int enemy1_set_mode(CpuState* cpu, uint16_t mode_set, uint16_t ret) {
-    cpu->cycles += 2;
+    cpu->cycles += 3;
     cpu->ax = mode_set;
     return rt_near_call(cpu, enemylib_set_mode, ret);
+}
+// MOV AL,[SI+7]; OR AL,AL: the on-ground flag tested through AL.
+static inline void enemy1_ground_al(CpuState* cpu) {
+    cpu->cycles += 2;
+    rt_set_lo(&cpu->ax, enemylib_logic8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_ON_GROUND)));
 }
 // CMP BYTE [SI+field],v
 static inline void enemy1_cmp8(CpuState* cpu, uint16_t field, uint8_t v) {

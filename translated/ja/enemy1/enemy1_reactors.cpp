@@ -43,14 +43,14 @@ void rise_from(CpuState* cpu) {
     enemylib_far_return_jump(cpu, 0x4002);
 }
 
-// enemy1_4005 from the column test (4049h), AX = the object's x and CX =
-// the player's x as found: the drop when they differ only in bit 0.
-//   4049 AND AX,FFFEh; AND CX,FFFEh; CMP AX,CX; JNZ end; MOV BYTE [SI+17],1;
+// enemy1_4005 from the column test (4049h), AX = the object's x with bit 0
+// cleared and CX = the player's x as found: the drop when they differ only
+// in bit 0.
+//   4049 AND CX,FFFEh; CMP AX,CX; JNZ end; MOV BYTE [SI+17],1;
 //   MOV WORD [SI+32],0; MOV BYTE [SI+10],80h; MOV BYTE [SI+4],1;
 //   MOV BYTE [SI+21],FBh; end: JMP
 void drop_from(CpuState* cpu) {
-    cpu->cycles += 4;
-    cpu->ax = enemylib_logic16(cpu, cpu->ax & 0xFFFE);
+    cpu->cycles += 3;
     cpu->cx = enemylib_logic16(cpu, cpu->cx & 0xFFFE);
     rt_flags_cmp16(cpu, cpu->ax, cpu->cx);
     if (rt_je(cpu)) {
@@ -89,7 +89,7 @@ void enemy1_3904(CpuState* cpu) {
 // frame 10 on and at animation step 1 it charges (speed 4, mode 1); at
 // animation step 1 it turns to the player; it steps on every frame.
 //   ... JA no; CMP WORD [SI+32],10; JB no; CMP BYTE [SI+12],1; JNZ no;
-//   MOV BYTE [SI+19],4; MOV AX,0101h; CALL 074Ah; no: CMP BYTE [SI+12],1;
+//   MOV BYTE [SI+19],4; MOV AH,1; MOV AL,1; CALL 074Ah; no: CMP BYTE [SI+12],1;
 //   JNZ step; CALL 05ECh; step: CALL 058Ah; JMP
 void enemy1_3944(CpuState* cpu) {
     if (enemy1_save_and_fall(cpu, 0x3944)) return;
@@ -122,16 +122,16 @@ void enemy1_3944(CpuState* cpu) {
 // enemy1_39b8 (pausing walker): on ground it steps and turns where the probe
 // ahead turns it; at frame 80 it keeps its speed in +64, stops and takes
 // mode 1.
-//   CMP BYTE [SI+7],0; JZ timer; CALL 058Ah; CALL 0854h; timer:
+//   MOV AL,[SI+7]; OR AL,AL; JZ timer; CALL 058Ah; CALL 0854h; timer:
 //   CMP WORD [SI+32],80; JB end; MOV AL,[SI+19]; MOV [SI+64],AL;
-//   MOV BYTE [SI+19],0; MOV AX,0101h; CALL 074Ah; end: JMP
+//   MOV BYTE [SI+19],0; MOV AH,1; MOV AL,1; CALL 074Ah; end: JMP
 void enemy1_39b8(CpuState* cpu) {
     if (enemy1_save_and_fall(cpu, 0x39B8)) return;
-    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemy1_ground_al(cpu);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
-        if (enemy1_call(cpu, enemylib_step_x, 0x39CA)) return;
-        if (enemy1_call(cpu, enemylib_probe_ahead, 0x39CD)) return;
+        if (enemy1_call(cpu, enemylib_step_x, 0x39CB)) return;
+        if (enemy1_call(cpu, enemylib_probe_ahead, 0x39CE)) return;
     }
     enemy1_cmp_frame(cpu, 80);
     cpu->cycles += 1;
@@ -152,7 +152,7 @@ void enemy1_39b8(CpuState* cpu) {
 //   INC BYTE [SI+19]; fall: CALL 0070h; CALL 0051h; CALL 058Ah;
 //   MOV AL,[SI+10]; PUSH AX; CALL 0854h; POP AX; CMP AL,[SI+10]; JNZ back;
 //   CMP WORD [SI+32],20; JB end; back: MOV AL,[SI+64]; MOV [SI+19],AL;
-//   MOV WORD [SI+32],0; MOV AX,0; CALL 074Ah; end: JMP
+//   MOV WORD [SI+32],0; MOV AH,0; MOV AL,0; CALL 074Ah; end: JMP
 void enemy1_39e8(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x39EB)) return;
     cpu->cycles += 5;
@@ -205,8 +205,8 @@ void enemy1_3a9c(CpuState* cpu) {
 // (unsigned words) it leaves its schedule record (spawn id FFFFh), falls,
 // takes mode 1 and asks effect 16h.
 //   MOV AX,0; CALL 0016h; SUB CX,4; CMP [SI+42],CX; JA end;
-//   MOV WORD [SI+62],FFFFh; MOV BYTE [SI+4],1; MOV AX,0101h; CALL 074Ah;
-//   the effect; end: JMP
+//   MOV WORD [SI+62],FFFFh; MOV BYTE [SI+4],1; MOV AH,1; MOV AL,1;
+//   CALL 074Ah; the effect; end: JMP
 void enemy1_3aae(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x3AB1)) return;
     if (enemy1_host(cpu, 0, 0x3AB7)) return;
@@ -217,7 +217,7 @@ void enemy1_3aae(CpuState* cpu) {
         cpu->cycles += 2;
         enemylib_set_obj16(cpu, ENEMY_OBJ_SPAWN_ID, 0xFFFF);
         enemylib_set_obj8(cpu, ENEMY_OBJ_GRAVITY, 1);
-        if (enemy1_set_mode(cpu, 0x0101, 0x3ACE)) return;
+        if (enemy1_set_mode(cpu, 0x0101, 0x3ACF)) return;
         if (enemylib_effect(cpu, 0x16, 0x3ADC)) return;
     }
     enemylib_far_return_jump(cpu, 0x3ADE);
@@ -225,8 +225,8 @@ void enemy1_3aae(CpuState* cpu) {
 
 // enemy1_3ae1 (hit-reacting walker): every hit (strength not 100) gives
 // mode 1 and a strength of 100 again; it steps on every frame.
-//   CALL 1808h; CALL 0854h; CMP BYTE [SI+3],100; JZ step; MOV AX,0101h;
-//   CALL 074Ah; MOV BYTE [SI+3],100; 3B01 step: CALL 058Ah; JMP
+//   CALL 1808h; CALL 0854h; CMP BYTE [SI+3],100; JZ step; MOV AH,1;
+//   MOV AL,1; CALL 074Ah; MOV BYTE [SI+3],100; 3B01 step: CALL 058Ah; JMP
 void enemy1_3ae1(CpuState* cpu) {
     if (enemy1_save_and_fall(cpu, 0x3AE1)) return;
     if (enemy1_call(cpu, enemylib_face_player_first_frame, 0x3AED)) return;
@@ -234,7 +234,7 @@ void enemy1_3ae1(CpuState* cpu) {
     enemy1_cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
-        if (enemy1_set_mode(cpu, 0x0101, 0x3AFC)) return;
+        if (enemy1_set_mode(cpu, 0x0101, 0x3AFD)) return;
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_STRENGTH, 100);
     }
@@ -245,7 +245,8 @@ void enemy1_3b01(CpuState* cpu) { hit_walker_step(cpu); }
 // enemy1_3b07 (hit-reaction timer): every hit restarts the frame counter at
 // 1 with the strength 100 again; mode 0 at frame 60.
 //   CMP BYTE [SI+3],100; JZ timer; MOV WORD [SI+32],1; MOV BYTE [SI+3],100;
-//   timer: CMP WORD [SI+32],60; JB end; MOV AX,0; CALL 074Ah; end: JMP
+//   timer: CMP WORD [SI+32],60; JB end; MOV AH,0; MOV AL,0; CALL 074Ah;
+//   end: JMP
 void enemy1_3b07(CpuState* cpu) {
     if (enemy1_save_and_fall(cpu, 0x3B07)) return;
     enemy1_cmp8(cpu, ENEMY_OBJ_STRENGTH, 100);
@@ -303,22 +304,23 @@ void enemy1_3feb(CpuState* cpu) { rise_from(cpu); }
 // while the player is right of it and at 192 while the player is at least
 // 70 pixels right of the camera; drops when it is above the player.
 //   CALL 0652h; MOV AX,0; CALL 0016h; ADD BYTE [SI+10],3;
-//   CMP BYTE [SI+10],64; JB left; CMP BYTE [SI+10],96; JA left;
+//   MOV AL,[SI+10]; CMP AL,64; JB left; CMP AL,96; JA left;
 //   CMP CX,[SI+42]; JB left; MOV BYTE [SI+10],64;
-//   left: CMP BYTE [SI+10],176; JB test; CMP BYTE [SI+10],192; JA test;
+//   left: MOV AL,[SI+10]; CMP AL,176; JB test; CMP AL,192; JA test;
 //   MOV AX,CS:[0012h]; ADD AX,70; CMP CX,AX; JB test; MOV BYTE [SI+10],192;
-//   test: MOV AX,[SI+42]; 4049 ...
+//   test: MOV AX,[SI+42]; AND AX,FFFEh; 4049 ...
 void enemy1_4005(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x4008)) return;
     if (enemy1_call(cpu, enemylib_step_direction, 0x400B)) return;
     if (enemy1_host(cpu, 0, 0x4011)) return;
     cpu->cycles += 1;
     enemylib_set_obj8(cpu, ENEMY_OBJ_DIRECTION, enemylib_add8(cpu, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION), 3));
-    enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 64);
-    cpu->cycles += 1;
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 64);
     if (!rt_jb(cpu)) {
-        enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 96);
-        cpu->cycles += 1;
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, rt_lo(cpu->ax), 96);
         if (!rt_ja(cpu)) {
             cpu->cycles += 2;
             rt_flags_cmp16(cpu, cpu->cx, enemylib_obj16(cpu, ENEMY_OBJ_X));
@@ -328,11 +330,12 @@ void enemy1_4005(CpuState* cpu) {
             }
         }
     }
-    enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 176);
-    cpu->cycles += 1;
+    cpu->cycles += 3;
+    rt_set_lo(&cpu->ax, enemylib_obj8(cpu, ENEMY_OBJ_DIRECTION));
+    rt_flags_cmp8(cpu, rt_lo(cpu->ax), 176);
     if (!rt_jb(cpu)) {
-        enemy1_cmp8(cpu, ENEMY_OBJ_DIRECTION, 192);
-        cpu->cycles += 1;
+        cpu->cycles += 2;
+        rt_flags_cmp8(cpu, rt_lo(cpu->ax), 192);
         if (!rt_ja(cpu)) {
             cpu->cycles += 4;
             cpu->ax = enemylib_read16(cpu, cpu->cs, ENEMY_HOST_CX);
@@ -344,8 +347,8 @@ void enemy1_4005(CpuState* cpu) {
             }
         }
     }
-    cpu->cycles += 1;
-    cpu->ax = enemylib_obj16(cpu, ENEMY_OBJ_X);
+    cpu->cycles += 2;
+    cpu->ax = enemylib_logic16(cpu, enemylib_obj16(cpu, ENEMY_OBJ_X) & 0xFFFE);
     drop_from(cpu);
 }
 void enemy1_4049(CpuState* cpu) { drop_from(cpu); }

@@ -13,14 +13,15 @@ namespace {
 // Returns 1 when the routine is done (the end taken or a call returned
 // elsewhere), 0 on ground.
 //   start CALL 0032h; CALL 0070h; CALL 0051h; CALL 1808h
-//   CMP BYTE [SI+7],0; JNZ ground; MOV AX,0101h; CALL 074Ah; JMP to the end
+//   MOV AL,[SI+7]; OR AL,AL; JNZ ground; MOV AH,1; MOV AL,1; CALL 074Ah;
+//   JMP SHORT to the end
 int walker_air(CpuState* cpu, uint16_t start, uint16_t end_jump) {
     if (enemy1_save_and_fall(cpu, start)) return 1;
     if (enemy1_call(cpu, enemylib_face_player_first_frame, (uint16_t)(start + 12))) return 1;
-    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemy1_ground_al(cpu);
     cpu->cycles += 1;
     if (!rt_je(cpu)) return 0;
-    if (enemy1_set_mode(cpu, 0x0101, (uint16_t)(start + 24))) return 1;
+    if (enemy1_set_mode(cpu, 0x0101, (uint16_t)(start + 26))) return 1;
     cpu->cycles += 1;
     enemylib_far_return_jump(cpu, end_jump);
     return 1;
@@ -28,13 +29,13 @@ int walker_air(CpuState* cpu, uint16_t start, uint16_t end_jump) {
 
 // The fallers 3809h and 384Eh, one code at two places: save, fall, mode 0
 // with animation set 0 once on ground.
-//   CMP BYTE [SI+7],0; JZ end; MOV AX,0; CALL 074Ah; end: JMP
+//   MOV AL,[SI+7]; OR AL,AL; JZ end; MOV AH,0; MOV AL,0; CALL 074Ah; end: JMP
 void faller(CpuState* cpu, uint16_t start) {
     if (enemy1_save_and_fall(cpu, start)) return;
-    enemy1_cmp8(cpu, ENEMY_OBJ_ON_GROUND, 0);
+    enemy1_ground_al(cpu);
     cpu->cycles += 1;
     if (!rt_je(cpu)) {
-        if (enemy1_set_mode(cpu, 0x0000, (uint16_t)(start + 0x15))) return;
+        if (enemy1_set_mode(cpu, 0x0000, (uint16_t)(start + 0x17))) return;
     }
     enemylib_far_return_jump(cpu, (uint16_t)(start + 0x17));
 }
@@ -58,7 +59,7 @@ void walker_turn_step(CpuState* cpu) {
 // enemy1_37de: on ground the frame counter is masked to 0-15, the object
 // turns to the player when it is 0 (and, by the first-frame turn, at 1),
 // then steps.
-//   AND WORD [SI+32],000Fh; JNZ 3803h; 3800 CALL 05ECh; 3803 CALL 058Ah; JMP
+//   AND WORD [SI+32],0Fh; JNZ 3803h; 3800 CALL 05ECh; 3803 CALL 058Ah; JMP
 void enemy1_37de(CpuState* cpu) {
     if (walker_air(cpu, 0x37DE, 0x3806)) return;
     cpu->cycles += 2;
@@ -94,7 +95,7 @@ void enemy1_384e(CpuState* cpu) { faller(cpu, 0x384E); }
 // enemy1_3921: before frame 10 it only falls; from frame 10 on the map
 // collision is on and it takes mode 0 once on ground.
 //   CMP WORD [SI+32],10; JB end; MOV BYTE [SI+5],1; CMP BYTE [SI+7],0; JZ end;
-//   MOV AX,0; CALL 074Ah; end: JMP
+//   MOV AH,0; MOV AL,0; CALL 074Ah; end: JMP
 void enemy1_3921(CpuState* cpu) {
     if (enemy1_save_and_fall(cpu, 0x3921)) return;
     enemy1_cmp_frame(cpu, 10);
@@ -115,8 +116,8 @@ void enemy1_3921(CpuState* cpu) {
 // fall speed -8); above 6 it falls and lands with speed 10 and mode 0.
 //   CMP WORD [SI+32],6; JB step; JA fall; MOV BYTE [SI+19],12;
 //   MOV BYTE [SI+21],F8h; JMP step; fall: CALL 0070h; CALL 0051h;
-//   CMP BYTE [SI+7],0; JZ step; MOV BYTE [SI+19],10; MOV AX,0; CALL 074Ah;
-//   step: CALL 058Ah; JMP
+//   CMP BYTE [SI+7],0; JZ step; MOV BYTE [SI+19],10; MOV AH,0; MOV AL,0;
+//   CALL 074Ah; step: CALL 058Ah; JMP
 void enemy1_3986(CpuState* cpu) {
     if (enemy1_call(cpu, enemylib_save_host_regs, 0x3989)) return;
     enemy1_cmp_frame(cpu, 6);
@@ -136,7 +137,7 @@ void enemy1_3986(CpuState* cpu) {
     if (!rt_je(cpu)) {
         cpu->cycles += 1;
         enemylib_set_obj8(cpu, ENEMY_OBJ_SPEED_X, 10);
-        if (enemy1_set_mode(cpu, 0x0000, 0x39B1)) return;
+        if (enemy1_set_mode(cpu, 0x0000, 0x39B2)) return;
     }
 step:
     if (enemy1_call(cpu, enemylib_step_x, 0x39B5)) return;
@@ -146,7 +147,7 @@ step:
 // enemy1_3a2b: at frame 10 or later: counter 0, mode 1 with animation set 1,
 // the flags +24, +4, +5, +9 and +8 set, the horizontal speed kept in +64
 // and cleared.
-//   CMP WORD [SI+32],10; JB end; MOV WORD [SI+32],0; MOV AX,0101h;
+//   CMP WORD [SI+32],10; JB end; MOV WORD [SI+32],0; MOV AH,1; MOV AL,1;
 //   CALL 074Ah; MOV BYTE [SI+24],1 ... [SI+8],1; MOV AL,[SI+19];
 //   MOV [SI+64],AL; MOV BYTE [SI+19],0; end: JMP
 void enemy1_3a2b(CpuState* cpu) {
@@ -156,7 +157,7 @@ void enemy1_3a2b(CpuState* cpu) {
     if (!rt_jb(cpu)) {
         cpu->cycles += 1;
         enemylib_set_obj16(cpu, ENEMY_OBJ_FRAME, 0);
-        if (enemy1_set_mode(cpu, 0x0101, 0x3A45)) return;
+        if (enemy1_set_mode(cpu, 0x0101, 0x3A46)) return;
         static const uint16_t flags[] = {ENEMY_OBJ_BEHAVIOUR_24, ENEMY_OBJ_GRAVITY, ENEMY_OBJ_MAP_COLLISION,
                                          ENEMY_OBJ_CONTACT, ENEMY_OBJ_FLAGS};
         cpu->cycles += 8;

@@ -6,8 +6,8 @@
 // The first offset of ENEMY1's own routines.
 enum : uint16_t { KT_ENEMY1_STAGE_CODE = 0x37DE };
 
-inline constexpr KtStageOverlay kt_enemy1_overlay = {"ENEMY1.COM", &enemy1_module, KT_ENEMY1_STAGE_CODE, nullptr,
-                                                      nullptr};
+inline constexpr KtStageOverlay kt_enemy1_overlay = {"ENEMY1.COM", &enemy1_module, KT_ENEMY1_STAGE_CODE,
+                                                      kt_enemy1_stage, nullptr};
 
 class KtEnemy1Test : public KtEnemyTest {
   protected:

@@ -58,17 +58,26 @@ const uint16_t PUSHED_AX = 0x1357, PUSHED_BX = 0x2468, PUSHED_DX = 0x0188;
 // of the services the listings hold.
 const std::vector<uint16_t> SERVICE_CALLEES = {0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0751, 0x2A97,
                                                0x073D, 0x0742, 0x1B82, 0x1954};
+// The tables hold 1Fh words: an AH the frame refuses names no word of them
+// (writing one there would write over the code behind the table).
 void pmdb2_service_tables(CpuState* c, KtGenRand& rand) {
     static const uint16_t services[] = {0x22BC, 0x22EE, 0x22F9, 0x2304, 0x232A, 0x2378, 0x242C, 0x279A};
     const uint16_t service = services[rand.below((uint32_t)(sizeof services / sizeof services[0]))];
+    if (rt_ah(c) >= 0x1F) return;
     const uint8_t index = (uint8_t)(rt_ah(c) * 2);
     rt_write16(c, c->ds, (uint16_t)(0x2277 + index), service);
     rt_write16(c, c->ds, (uint16_t)(0x2748 + index), service);
 }
+// Past the frame's check of AH (below 1Fh) the paths see only the services
+// it lets through.
+void pmdb2_service_past_check(CpuState* c, KtGenRand& rand) {
+    rt_set_ah(c, (uint8_t)(rt_ah(c) % 0x1F));
+    pmdb2_service_tables(c, rand);
+}
 // From the checks on: BX is the check byte, rotated.
 void pmdb2_service_checks(CpuState* c, KtGenRand& rand) {
     c->bx &= 0x00FF;
-    pmdb2_service_tables(c, rand);
+    pmdb2_service_past_check(c, rand);
 }
 // What the save pushed: ES BX CX SI DI and the interrupted call's save area.
 const std::vector<uint16_t> SAVED = {0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5555, 0x6666, 0x7777};
@@ -295,7 +304,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x0103).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
         kt_gen_row(0x011C).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
         kt_gen_row(0x012C).interrupt(),
-        kt_gen_row(0x2198).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_tables),
+        kt_gen_row(0x2198).interrupt().with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_past_check),
         kt_gen_row(0x21CD).interrupt().with_pushed(SAVED).with_callees(SERVICE_CALLEES).with_setup(pmdb2_service_checks),
         kt_gen_row(0x2207).interrupt().with_pushed(SAVED),
         kt_gen_row(0x22B5).with_callees(SERVICE_CALLEES),
