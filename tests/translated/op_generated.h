@@ -5,6 +5,10 @@
 // image, the opening's files in the game folder; a state the registers
 // drawn with IF set.
 #pragma once
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
 #include <vector>
 
 #include "runtime/core/registry.h"
@@ -86,6 +90,13 @@ inline void op_gen_buffers(CpuState* c, KtGenRand&) {
     rt_write16(c, c->cs, 0x39FC, 0x8000);
 }
 
+// The buffers, and the direction flag set in half the states (for routines
+// that clear it themselves).
+inline void op_gen_buffers_any_direction(CpuState* c, KtGenRand& rand) {
+    op_gen_buffers(c, rand);
+    if (rand.below(2)) c->flags |= RT_DF;
+}
+
 // The rows of the main routine, the interrupt hooks, the skip test and the
 // scenes' own routines (the same code in both builds).
 inline std::vector<KtGenRow> kt_op_vsync_rows() {
@@ -153,7 +164,207 @@ inline std::vector<KtGenRow> kt_op_vsync_rows() {
             c->ax = planes[k][1];
             c->flags &= ~RT_DF;
         }),
-        kt_gen_row(0x28E1).with_callees({0x2903}).with_setup(op_gen_buffers),
+        // The XOR whole, from either direction.
+        kt_gen_row(0x28E1).with_setup(op_gen_buffers_any_direction).with_budget(150000),
+    };
+}
+
+// The decoder a RETF of the program (the idle hook at 03A4h): CF as the
+// caller's instructions leave it.
+inline void op_gen_decoder_retf(CpuState* c, KtGenRand&) {
+    rt_write16(c, c->cs, 0x39FE, 0x03A4);
+    rt_write16(c, c->cs, 0x3A00, c->cs);
+}
+
+// A file that the loader finds (the decoder's own name, DS = CS) for the
+// decoder's RETF.
+inline void op_gen_file(CpuState* c, KtGenRand& rand) {
+    op_gen_decoder_retf(c, rand);
+    c->ds = c->cs;
+    c->dx = 0x040C;
+}
+
+// A plane segment of the drawn page.
+inline uint16_t op_gen_plane(KtGenRand& rand) {
+    static const uint16_t planes[4] = {0xA800, 0xB000, 0xB800, 0xE000};
+    return planes[rand.below(4)];
+}
+
+// A paragraph offset into picture buffer 1 within the two buffers.
+inline uint16_t op_gen_paragraphs(KtGenRand& rand) { return (uint16_t)(0x800 * rand.below(4) + rand.below(2)); }
+
+// Key senses answered from a key waiting in three states of four (the flash
+// takes no key): the holds end at once there.
+inline void op_gen_key_waiting(CpuState*, KtGenRand& rand) {
+    host_keyboard = KeyboardState{};
+    if (rand.below(4) != 0) {
+        host_key_change(0x1C, 1);
+        host_key_change(0x1C, 0);
+    }
+}
+
+// The runs' difference without the word that the last INT served by DOS
+// leaves below the final stack pointer in the interpreted run only (its
+// frame, which no later push writes over): a memory difference of at most
+// two bytes in the 64 bytes below SS:SP, the routine's dead stack.
+inline std::string op_gen_without_int_frame(const KtDiffResult& r) {
+    std::string d = r.difference;
+    const size_t at = d.find("memory differs at ");
+    if (at == std::string::npos) return d;
+    const size_t eol = d.find('\n', at);
+    const std::string line = d.substr(at, eol - at);
+    unsigned addr = 0;
+    if (sscanf(line.c_str(), "memory differs at %xh:", &addr) != 1) return d;
+    int bytes = 1;
+    const size_t count = line.find(" bytes differ)");
+    if (count != std::string::npos) bytes = atoi(line.c_str() + line.rfind('(', count) + 1);
+    const uint32_t sp = (uint32_t)r.translation.regs.w[11] * 16 + r.translation.regs.w[7];
+    if (bytes > 2 || addr >= sp || addr + 64 < sp) return d;
+    return d.erase(at, eol == std::string::npos ? std::string::npos : eol - at + 1);
+}
+
+// The rows of the picture routines (the same code in both builds): the
+// buffers in free memory, the decoder a RETF, the load and the flip native;
+// the routines that clear the direction flag themselves entered with it set
+// in half the states, the others with it clear, as the program keeps it.
+inline std::vector<KtGenRow> kt_op_picture_rows() {
+    return {
+        kt_gen_row(0x0AEE).with_callees({0x07CF}).with_setup(op_gen_file).with_judge(op_gen_without_int_frame),
+        kt_gen_row(0x0B0D).with_setup(op_gen_decoder_retf),
+        kt_gen_row(0x0B25).with_callees({0x07CF}).with_setup(op_gen_file).with_judge(op_gen_without_int_frame),
+        kt_gen_row(0x0B44).with_setup(op_gen_decoder_retf),
+        // Small holds and rectangles; the picture number anywhere.
+        kt_gen_row(0x1669).with_callees({0x0A48}).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_decoder_retf(c, rand);
+            op_gen_buffers(c, rand);
+            op_gen_key_waiting(c, rand);
+            c->bx = (uint16_t)rand.below(4);
+            c->cx = (uint16_t)(1 + rand.below(80));
+            c->dx = (uint16_t)rand.below(4);
+        }),
+        // No key (the skip test takes it): the first tick wait holds both
+        // runs up to the budget.
+        kt_gen_row(0x2845).with_callees({0x0A48}).with_setup(op_gen_buffers_any_direction),
+        kt_gen_row(0x2903).with_budget(40000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = (uint16_t)(0x800 * rand.below(4));
+        }),
+        kt_gen_row(0x344D).with_budget(260000).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_set_lo(&c->ax, (uint8_t)rand.below(2));
+            if (rand.below(2)) c->flags |= RT_DF;
+        }),
+        kt_gen_row(0x346F).with_budget(70000).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_set_lo(&c->ax, (uint8_t)rand.below(2));
+            rt_set_hi(&c->ax, 1);
+            c->bx = op_gen_plane(rand);
+        }),
+        kt_gen_row(0x34A7).with_budget(40000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+        }),
+        // BP as the callers set it in half the states, drawn in the others.
+        kt_gen_row(0x34D1).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->ds = (uint16_t)(0x6000 + rand.below(0x1000));
+            c->ax = op_gen_plane(rand);
+            if (rand.below(2)) c->bp = 26;
+        }),
+        kt_gen_row(0x34E4)
+            .with_callees({0x07CF})
+            .with_budget(200000)
+            .with_judge(op_gen_without_int_frame)
+            .with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_file(c, rand);
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+        }),
+        kt_gen_row(0x3519).with_setup([](CpuState* c, KtGenRand& rand) {
+            c->es = (uint16_t)(0x6000 + rand.below(0x1000));
+            c->ax = op_gen_plane(rand);
+            if (rand.below(2)) c->bp = 26;
+        }),
+        kt_gen_row(0x36C1).with_setup(op_gen_buffers_any_direction),
+        kt_gen_row(0x36ED).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_buffers(c, rand);
+            c->ax = op_gen_paragraphs(rand);
+            c->bx = op_gen_plane(rand);
+        }),
+        kt_gen_row(0x3700).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) c->flags |= RT_DF;
+        }),
+        kt_gen_row(0x3722).with_setup([](CpuState* c, KtGenRand& rand) { c->bx = op_gen_plane(rand); }),
+    };
+}
+
+// The rows of the display routines (the same code in both builds): the
+// scroll reset native; the set-up, the fade hook and the caption's fade-out
+// count past their calls (their ends, the hook's test of the last level),
+// which the callees' polling points see ahead.
+inline std::vector<KtGenRow> kt_op_display_rows() {
+    return {
+        kt_gen_row(0x09FE).with_callees({0x0E22}).with_ahead(5),
+        // The countdown at its end in half the states.
+        kt_gen_row(0x0DAB).far_call().with_ahead(2).with_setup([](CpuState* c, KtGenRand& rand) {
+            rt_write8(c, c->cs, 0x39E0, (uint8_t)(rand.below(2) ? 1 : rand.below(256)));
+        }),
+        kt_gen_row(0x378E).with_ahead(4).with_setup(op_gen_key_waiting),
+    };
+}
+
+// The rows of the scroll routines (the same code in both builds): the cycle
+// hook counts a phase's calls of the blend step at once (up to ten
+// instructions ahead at the blend's polling points); the states draw the scroll state and the countdowns, the
+// script a few lengths ended by FFh.
+inline void op_gen_scroll_state(CpuState* c, KtGenRand& rand) {
+    static const uint16_t lines[] = {0, 1, 50, 200, 399, 400};
+    const uint16_t n = lines[rand.below(6)];
+    rt_write16(c, c->cs, 0x39D1, n ? n : 400);
+    rt_write16(c, c->cs, 0x39D6, (uint16_t)(400 - (n ? n : 400)));
+    rt_write16(c, c->cs, 0x39CE, (uint16_t)(40 * (400 - (n ? n : 400))));
+    static const int16_t steps[] = {-400, -50, -1, 0, 1, 50, 399, 400};
+    rt_write16(c, c->cs, 0x39E8, (uint16_t)steps[rand.below(8)]);
+    c->ax = (uint16_t)steps[rand.below(8)];
+    rt_write8(c, c->cs, 0x39E3, (uint8_t)(rand.below(2) ? 1 : rand.below(4)));
+    rt_write16(c, c->cs, 0x39E6, (uint16_t)rand.below(3));
+    rt_write8(c, c->cs, 0x39EA, (uint8_t)(rand.below(2) ? 1 : rand.below(4)));
+    rt_write8(c, c->cs, 0x39EB, (uint8_t)rand.below(4));
+    for (int i = 0; i < 4; i++) rt_write8(c, c->cs, (uint16_t)(0x19B2 + i), (uint8_t)(1 + rand.below(20)));
+    rt_write8(c, c->cs, 0x19B6, 0xFF);
+    rt_write16(c, c->cs, 0x39EC, (uint16_t)(0x19B2 + rand.below(5)));
+}
+
+inline std::vector<KtGenRow> kt_op_scroll_rows() {
+    return {
+        kt_gen_row(0x0E22).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0E4A).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0EBC).with_setup(op_gen_scroll_state),
+        kt_gen_row(0x0F24).far_call().with_setup(op_gen_scroll_state),
+        kt_gen_row(0x190F).far_call().with_ahead(10).with_setup(op_gen_scroll_state),
+    };
+}
+
+// The rows of the text layer's routines (the same code in both builds): a
+// rectangle of 1-25 rows of 1-40 cells in the text screen; the wipe's holds
+// of 0 ticks (no key: the skip test would take it) with the joystick
+// answering a button in some states.
+inline void op_gen_text_rectangle(CpuState* c, KtGenRand& rand) {
+    c->bx = (uint16_t)(1 + rand.below(25));
+    c->cx = (uint16_t)(1 + rand.below(40));
+    c->di = (uint16_t)(2 * rand.below(80 * 25));
+}
+
+inline std::vector<KtGenRow> kt_op_text_rows() {
+    return {
+        kt_gen_row(0x1166).with_setup([](CpuState* c, KtGenRand& rand) { c->di = (uint16_t)(160 * rand.below(25)); }),
+        kt_gen_row(0x119C).with_setup(op_gen_text_rectangle),
+        kt_gen_row(0x2EE1).with_budget(60000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_text_rectangle(c, rand);
+            c->bx = (uint16_t)(1 + rand.below(3));
+            c->dx = 0;
+            host_keyboard = KeyboardState{};
+            static const uint8_t answers[] = {0xFF, 0xFF, 0xFF, 0xEF, 0xDF};
+            kt_sound.joystick = {answers[rand.below(sizeof answers)]};
+            kt_sound.joystick_index = 0;
+        }),
     };
 }
 

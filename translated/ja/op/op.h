@@ -20,6 +20,8 @@ RT_DECLARE_PROGRAM_HELPERS(op)
 // until (counter - CX) >= DX or a key is waiting (INT 18h AH=01h); POPA;
 // POPF. poll_ip is the offset of its closing jump.
 void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip);
+// The same wait for the DX the caller holds (no MOV DX,n of its own).
+void op_tick_wait_dx(CpuState* cpu, uint16_t poll_ip);
 
 // ---------------------------------------------------------------------------
 // Entries. The main routine runs on through its two inner stretches from

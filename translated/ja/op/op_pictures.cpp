@@ -10,12 +10,27 @@
 // PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]; loop: MOV BX,[3A1Ah]; SUB BX,CX;
 // CMP BX,DX; JAE done; MOV AH,01h; INT 18h; CMP BH,1; JNZ loop (the
 // polling point poll_ip); done: POPA; POPF.
+static void op_tick_wait_from(CpuState* cpu, uint16_t poll_ip);
+
 void op_tick_wait(CpuState* cpu, uint16_t ticks, uint16_t poll_ip) {
     // PUSHF; PUSHA; MOV DX,n; MOV CX,[3A1Ah]
     cpu->cycles += 4;
     rt_pushf(cpu);
     rt_pusha(cpu);
     cpu->dx = ticks;
+    op_tick_wait_from(cpu, poll_ip);
+}
+
+void op_tick_wait_dx(CpuState* cpu, uint16_t poll_ip) {
+    // PUSHF; PUSHA; MOV CX,[3A1Ah]
+    cpu->cycles += 3;
+    rt_pushf(cpu);
+    rt_pusha(cpu);
+    op_tick_wait_from(cpu, poll_ip);
+}
+
+// The wait from its MOV CX,[3A1Ah] on, DX ticks.
+static void op_tick_wait_from(CpuState* cpu, uint16_t poll_ip) {
     cpu->cx = op_read16(cpu, cpu->cs, OP_TICKS);
     for (;;) {
         // MOV BX,[3A1Ah]; SUB BX,CX; CMP BX,DX; JAE done (the CMP replaces
@@ -195,11 +210,15 @@ void op_0bb0(CpuState* cpu) {
 // from buffer 1, P1 again, DX ticks. CF = 1 when the decoder rejected it.
 void op_1669(CpuState* cpu) {
     uint16_t cs = cpu->cs;
-    cpu->cycles += 12;
+    // PUSHA; PUSH DS; PUSH ES; MOV CS:[1723h],BX; MOV CS:[1725h],DX; MOV
+    // BX,AX; SHL BX,1; ADD BX,176Fh; PUSH CS; POP ES; MOV AL,CS:[39EEh]; OUT
+    // A6h,AL; MOV DS,CS:[BX]; MOV AL,0; MOV DI,3A2Ch; CALL FAR CS:[39FEh]
+    // (the decoder gets the flags of the ADD)
+    cpu->cycles += 16;
     op_push_all(cpu);
     op_write16(cpu, cs, 0x1723, cpu->bx);
     op_write16(cpu, cs, 0x1725, cpu->dx);
-    cpu->bx = (uint16_t)(2 * cpu->ax + OP_SEGMENT_LIST);
+    cpu->bx = op_add16(cpu, (uint16_t)(cpu->ax << 1), OP_SEGMENT_LIST);
     cpu->es = cs;
     rt_set_al(cpu, op_read8(cpu, cs, OP_SHOWN_PAGE));
     pc98_out8(cpu, 0xA6, rt_al(cpu));
@@ -207,7 +226,10 @@ void op_1669(CpuState* cpu) {
     rt_set_al(cpu, 0);
     cpu->di = OP_P1;
     op_call_decoder(cpu, 0x1694);
+    // MOV SI,CS; MOV DS,SI; MOV ES,SI; the rectangle stored; MOV AL,[39EFh];
+    // OUT A6h,AL; JC
     cpu->cycles += 10;
+    cpu->si = cs;
     cpu->ds = cs;
     cpu->es = cs;
     op_write16(cpu, cs, 0x177F, cpu->ax);
@@ -232,7 +254,9 @@ void op_1669(CpuState* cpu) {
     cpu->di = 0xFFFF;
     cpu->ds = op_read16(cpu, cs, OP_BUFFER1);
     RT_NEAR_CALL(cpu, op_0bb0, 0x16F3);
-    cpu->cycles += 4;
+    // MOV AX,CS; MOV DS,AX; MOV BL,0; MOV SI,3A2Ch; CALL 0CFFh
+    cpu->cycles += 5;
+    cpu->ax = cs;
     cpu->ds = cs;
     rt_set_lo(&cpu->bx, 0);
     cpu->si = OP_P1;
@@ -348,8 +372,9 @@ void op_36c1(CpuState* cpu) {
 
 // 80 words from (buffer 1 + AX):SI to BX:DI; SI and DI kept.
 void op_36ed(CpuState* cpu) {
+    // The caller sees the flags of the ADD.
     cpu->cycles += 10;
-    cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
+    cpu->ax = op_add16(cpu, cpu->ax, op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->es = cpu->bx;
     op_push16(cpu, cpu->si);
@@ -381,7 +406,8 @@ void op_3700(CpuState* cpu) {
     op_push16(cpu, cpu->es);
     rt_cld(cpu);
     cpu->di = cpu->bx;
-    cpu->ax = 0;
+    // XOR AX,AX: the caller sees its flags
+    cpu->ax = op_logic16(cpu, 0);
     for (int i = 0; i < 4; i++) {
         cpu->cycles += 2;
         cpu->bx = planes[i];
@@ -416,9 +442,12 @@ void op_28e1(CpuState* cpu) {
 }
 
 // One plane (AX paragraphs into the buffers) of that XOR: 300 lines of 40
-// times LODSW; XOR AX,ES:[DI]; STOSW.
+// times LODSW; XOR AX,ES:[DI]; STOSW. A line's 200 bytes lie beyond the
+// LOOP's reach: it jumps on to a near jump back (29E3h), over the RET.
 void op_2903(CpuState* cpu) {
-    cpu->cycles += 8;
+    // ADD AX,SS:[39FAh]; MOV DS,AX; ADD AX,2000h; MOV ES,AX; MOV SI,0FA0h;
+    // MOV DI,0FA0h; MOV CX,012Ch (the XORs replace the ADDs' flags)
+    cpu->cycles += 7;
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->ss, OP_BUFFER1));
     cpu->ds = cpu->ax;
     cpu->ax = (uint16_t)(cpu->ax + 0x2000);
@@ -426,7 +455,8 @@ void op_2903(CpuState* cpu) {
     cpu->si = 0x0FA0;
     cpu->di = 0x0FA0;
     cpu->cx = 0x012C;
-    do {
+    for (;;) {
+        // 40 x (LODSW; XOR AX,ES:[DI]; STOSW); LOOP 29E3h
         cpu->cycles += 121;
         for (int i = 0; i < 40; i++) {
             op_lodsw(cpu);
@@ -434,8 +464,12 @@ void op_2903(CpuState* cpu) {
             op_stosw(cpu);
         }
         op_logic16(cpu, cpu->ax);
+        if (--cpu->cx == 0) break;
+        // JMP 2918h
+        cpu->cycles += 1;
         op_poll(cpu, 0x29E3);
-    } while (--cpu->cx != 0);
+    }
+    // RET
     cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
@@ -444,7 +478,8 @@ void op_2903(CpuState* cpu) {
 // odd line from 349 up of buffer 2 onto both pages, one tick a pass, 150
 // passes; CF = 1 at the first skip.
 void op_2845(CpuState* cpu) {
-    cpu->cycles += 8;
+    // PUSHA; PUSH DS; PUSH ES; CLD; MOV SI,0FA0h; MOV DI,6D10h; MOV CX,96h
+    cpu->cycles += 7;
     op_push_all(cpu);
     rt_cld(cpu);
     cpu->si = 0x0FA0;
@@ -468,13 +503,20 @@ void op_2845(CpuState* cpu) {
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, op_0a48, 0x286C);
         cpu->cycles += 2;
+        // ADD SI,00A0h; SUB DI,00A0h: the wait's PUSHF saves the flags of
+        // the SUB
         cpu->si = (uint16_t)(cpu->si + 0xA0);
-        cpu->di = (uint16_t)(cpu->di - 0xA0);
-        op_tick_wait(cpu, 1, 0x2891);
+        cpu->di = op_sub16(cpu, cpu->di, 0xA0);
+        // The wait's JNZ at 2890h: its POPA, POPF and the CALL bring the
+        // skip test's return to 2897h.
+        op_tick_wait(cpu, 1, 0x2890);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, op_0277, 0x2897);
-        cpu->cycles += 2;
+        // JC 289Bh
+        cpu->cycles += 1;
         if (rt_jc(cpu)) break;
+        // LOOP 2849h
+        cpu->cycles += 1;
         op_poll(cpu, 0x2899);
     } while (--cpu->cx != 0);
     cpu->cycles += 4;
@@ -520,7 +562,9 @@ void op_346f(CpuState* cpu) {
         op_push16(cpu, cpu->cx);
         cpu->cx = 7;
         do {
-            cpu->cycles += 15;
+            // OUT A6h,AL; XOR AL,AH; four words read; OUT A6h,AL; XOR AL,AH;
+            // four words written; ADD SI,8; LOOP
+            cpu->cycles += 14;
             uint8_t al = rt_al(cpu), ah = rt_hi(cpu->ax);
             pc98_out8(cpu, 0xA6, al);
             rt_set_al(cpu, (uint8_t)(al ^ ah));
@@ -551,7 +595,9 @@ void op_346f(CpuState* cpu) {
 void op_34a7(CpuState* cpu) {
     static const uint16_t planes[4] = {OP_PLANE0, OP_PLANE1, OP_PLANE2, OP_PLANE3};
     static const uint16_t rets[4] = {0x34BB, 0x34C1, 0x34C7, 0x34CD};
-    cpu->cycles += 8;
+    // PUSHA; PUSH DS; PUSH ES; ADD AX,[39FAh]; MOV DS,AX; MOV BP,26; XOR
+    // SI,SI (the plane copies replace the flags)
+    cpu->cycles += 7;
     op_push_all(cpu);
     cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
     cpu->ds = cpu->ax;
@@ -576,7 +622,8 @@ static void op_window_lines(CpuState* cpu, uint16_t* plane_side, uint16_t poll_i
         cpu->cycles += 5;
         cpu->cx = 27;
         rt_rep_movsw(cpu);
-        *plane_side = (uint16_t)(*plane_side + cpu->bp);
+        // ADD reg,BP; DEC DX: the carry of the ADD stays
+        *plane_side = op_add16(cpu, *plane_side, cpu->bp);
         cpu->dx = op_dec16(cpu, cpu->dx);
         op_poll(cpu, poll_ip);
     } while (cpu->dx != 0);
@@ -603,13 +650,16 @@ void op_34e4(CpuState* cpu) {
     RT_NEAR_CALL(cpu, op_0aee, 0x34ED);
     cpu->cycles += 1;
     if (!rt_jc(cpu)) {
+        // ADD AX,CS:[39FAh]; MOV ES,AX; MOV AX,A800h; MOV DI,0; MOV BP,26;
+        // CALL 3519h (the first plane with the AX loaded here)
         cpu->cycles += 6;
         cpu->ax = (uint16_t)(cpu->ax + op_read16(cpu, cpu->cs, OP_BUFFER1));
         cpu->es = cpu->ax;
         cpu->ax = OP_PLANE0;
         cpu->di = 0;
         cpu->bp = 26;
-        for (int i = 0; i < 4; i++) {
+        RT_NEAR_CALL(cpu, op_3519, rets[0]);
+        for (int i = 1; i < 4; i++) {
             cpu->cycles += 2;
             cpu->ax = planes[i];
             RT_NEAR_CALL(cpu, op_3519, rets[i]);

@@ -199,13 +199,18 @@ void op_1788(CpuState* cpu) {
         rt_sti(cpu);
     }
     OP_WAIT_SCROLL(0x187B, 0x1885);
+    // MOV CX,16 from 1887h, after the JNZ at 1885h; the stated LOOP at 18B1h
+    // follows the blend step's call at once, which puts the wait's JNZ at
+    // 18A4h.
     cpu->cycles += 1;
     cpu->cx = 16;
     do {
-        OP_WAIT(1, 0x18A0);
+        OP_WAIT(1, 0x18A4);
         cpu->si = OP_P4;
         cpu->di = OP_P1;
-        OP_STEP_CALL(op_0d64, 0x18AF, 3);
+        OP_STEP_CALL(op_0d64, 0x18B1, 3);
+        // LOOP 188Ah
+        cpu->cycles += 1;
         op_poll(cpu, 0x18B1);
     } while (--cpu->cx != 0);
     OP_WAIT(180, 0x18CC);

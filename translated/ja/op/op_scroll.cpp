@@ -8,12 +8,14 @@
 // The scroll state of an unscrolled screen, programmed. All registers and
 // flags kept.
 void op_0e22(CpuState* cpu) {
-    cpu->cycles += 16;
+    // PUSHF; PUSHA; PUSH DS; MOV AX,CS; MOV DS,AX; MOV AX,0; the six stores;
+    // CALL 0E4Ah; POP DS; POPA; POPF; RET
+    cpu->cycles += 17;
     rt_pushf(cpu);
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
-    cpu->ax = 0;
     cpu->ds = cpu->cs;
+    cpu->ax = 0;
     op_write16(cpu, cpu->ds, 0x39CE, cpu->ax);
     op_write8(cpu, cpu->ds, 0x39D0, rt_al(cpu));
     op_write16(cpu, cpu->ds, 0x39D3, cpu->ax);
@@ -102,13 +104,15 @@ static void op_area_lines(CpuState* cpu, uint16_t ret_low, uint16_t ret_high) {
     RT_NEAR_CALL(cpu, op_0f19, ret_high);
 }
 
-// The eight parameter bytes of the two scroll areas, from 39CEh on.
+// The eight parameter bytes of the two scroll areas, from 39CEh on. The
+// shift count by MOV CL,4 (CH as it was): its two bytes bring the first
+// call's return to 0ECBh.
 void op_0ebc(CpuState* cpu) {
     cpu->cycles += 50;
     op_push16(cpu, cpu->ds);
     cpu->ds = cpu->cs;
     cpu->bx = op_logic16(cpu, 0);
-    cpu->cx = 4;
+    rt_set_lo(&cpu->cx, 4);
     cpu->si = 0x39CE;
     rt_cld(cpu);
     op_lodsb(cpu);
@@ -224,10 +228,11 @@ void op_190f(CpuState* cpu) {
         rt_set_al(cpu, op_logic8(cpu, (uint8_t)(rt_al(cpu) & 3)));
         op_write8(cpu, cpu->ds, 0x39EB, rt_al(cpu));
     }
-    cpu->cycles += 4;
+    // MOV SI,3ABCh; CMP byte [39EBh],0; JNZ (the phase tests compare the
+    // byte itself: their forms bring the calls to 1988h)
+    cpu->cycles += 3;
     cpu->si = 0x3ABC;
-    rt_set_al(cpu, op_read8(cpu, cpu->ds, 0x39EB));
-    op_sub8(cpu, rt_al(cpu), 0);
+    op_sub8(cpu, op_read8(cpu, cpu->ds, 0x39EB), 0);
     if (rt_jz(cpu)) {
         cpu->cycles += 4;
         cpu->di = 0x3A2C;
@@ -236,7 +241,7 @@ void op_190f(CpuState* cpu) {
         goto done;
     }
     cpu->cycles += 2;
-    op_sub8(cpu, rt_al(cpu), 1);
+    op_sub8(cpu, op_read8(cpu, cpu->ds, 0x39EB), 1);
     if (rt_jz(cpu)) {
         static const uint16_t returns[8] = {0x1988, 0x198B, 0x198E, 0x1991,
                                             0x1994, 0x1997, 0x199A, 0x199D};
@@ -246,7 +251,7 @@ void op_190f(CpuState* cpu) {
         goto done;
     }
     cpu->cycles += 2;
-    op_sub8(cpu, rt_al(cpu), 2);
+    op_sub8(cpu, op_read8(cpu, cpu->ds, 0x39EB), 2);
     if (!rt_jz(cpu)) goto done;
     cpu->cycles += 2;
     cpu->di = 0x3A5C;

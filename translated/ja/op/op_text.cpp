@@ -64,7 +64,9 @@ done:
 // One glyph: code AX (second byte to port A1h, first byte - 20h to A3h), the
 // 16 rows at DS:SI, left halves with bit 5 of the line port set.
 void op_1109(CpuState* cpu) {
-    cpu->cycles += 13;
+    // PUSHF; PUSH AX; PUSH CX; PUSH DX; PUSH SI; CLD; OUT A1h,AL; MOV AL,AH;
+    // SUB AL,20h; OUT A3h,AL; MOV DL,0; MOV CX,16
+    cpu->cycles += 12;
     rt_pushf(cpu);
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->cx);
@@ -72,14 +74,16 @@ void op_1109(CpuState* cpu) {
     op_push16(cpu, cpu->si);
     rt_cld(cpu);
     pc98_out8(cpu, 0xA1, rt_al(cpu));
-    rt_set_al(cpu, (uint8_t)(rt_hi(cpu->ax) - 0x20));
+    rt_set_al(cpu, op_sub8(cpu, rt_hi(cpu->ax), 0x20));
     pc98_out8(cpu, 0xA3, rt_al(cpu));
     rt_set_lo(&cpu->dx, 0);
     cpu->cx = 16;
     do {
-        cpu->cycles += 12;
+        cpu->cycles += 11;
+        // MOV AL,DL; OR AL,20h; OUT A5h,AL; LODSW; OUT A9h,AL; MOV AL,DL; OUT
+        // A5h,AL; MOV AL,AH; OUT A9h,AL; INC DL (CF of the OR kept); LOOP
         uint8_t row = rt_lo(cpu->dx);
-        rt_set_al(cpu, (uint8_t)(row | 0x20));
+        rt_set_al(cpu, op_logic8(cpu, (uint8_t)(row | 0x20)));
         pc98_out8(cpu, 0xA5, rt_al(cpu));
         op_lodsw(cpu);
         pc98_out8(cpu, 0xA9, rt_al(cpu));
@@ -150,14 +154,24 @@ void op_1137(CpuState* cpu) {
         uint16_t code, ret;
     } rows[8] = {{0x7640, 0x1142}, {0x7640, 0x1145}, {0x7640, 0x1148}, {0x7632, 0x114E},
                  {0x7642, 0x1157}, {0x7650, 0x115D}, {0x7650, 0x1160}, {0x7650, 0x1163}};
-    cpu->cycles += 4;
+    // PUSHF; PUSHA; MOV DI,0
+    cpu->cycles += 3;
     rt_pushf(cpu);
     rt_pusha(cpu);
     cpu->di = 0;
     for (int i = 0; i < 8; i++) {
-        cpu->cycles += 2;
-        if (i == 4) cpu->di = 0x0D20;
-        cpu->dx = rows[i].code;
+        // [MOV DI,0D20h;] [MOV DX,code;] CALL 1166h: the row routine keeps
+        // DX, so a row of the code before loads none (the returns are three
+        // bytes apart there).
+        cpu->cycles += 1;
+        if (i == 4) {
+            cpu->cycles += 1;
+            cpu->di = 0x0D20;
+        }
+        if (i == 0 || rows[i].code != rows[i - 1].code) {
+            cpu->cycles += 1;
+            cpu->dx = rows[i].code;
+        }
         RT_NEAR_CALL(cpu, op_1166, rows[i].ret);
     }
     cpu->cycles += 3;
@@ -208,7 +222,8 @@ void op_11dd(CpuState* cpu) {
     rt_pusha(cpu);
     rt_set_ah(cpu, 0x0D);
     dos_int(cpu, 0x18);
-    cpu->di = 0;
+    // XOR DI,DI: its flags reach the rectangle's PUSHF
+    cpu->di = op_logic16(cpu, 0);
     cpu->cx = 40;
     cpu->ax = 0x7630;
     cpu->bx = 25;
@@ -232,7 +247,9 @@ void op_2ee1(CpuState* cpu) {
         RT_NEAR_CALL(cpu, op_119c, 0x2EE8);
         cpu->cycles += 1;
         cpu->ax = op_inc16(cpu, cpu->ax);
-        op_tick_wait(cpu, cpu->dx, 0x2F02);
+        // The wait for DX as it is: no MOV DX of its own (the stated polling
+        // point 2F02h leaves no room for one).
+        op_tick_wait_dx(cpu, 0x2F02);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, op_0277, 0x2F09);
         cpu->cycles += 1;

@@ -15,6 +15,10 @@ extern const KtListing op_fade_listing_built;
 extern const KtListing op_glyphs_listing_built;
 extern const KtListing op_vsync_listing_built;
 extern const KtListing op_scene_parts_listing_built;
+extern const KtListing op_pictures_listing_built;
+extern const KtListing op_display_listing_built;
+extern const KtListing op_scroll_listing_built;
+extern const KtListing op_text_listing_built;
 
 namespace en_op_generated_test {
 
@@ -26,13 +30,21 @@ const std::string FADE_SOURCE = kt_listing_source(op_fade_listing_built);
 const std::string GLYPHS_SOURCE = kt_listing_source(op_glyphs_listing_built);
 const std::string VSYNC_SOURCE = kt_listing_source(op_vsync_listing_built);
 const std::string SCENE_PARTS_SOURCE = kt_listing_source(op_scene_parts_listing_built);
+const std::string PICTURES_SOURCE = kt_listing_source(op_pictures_listing_built);
+const std::string DISPLAY_SOURCE = kt_listing_source(op_display_listing_built);
+const std::string SCROLL_SOURCE = kt_listing_source(op_scroll_listing_built);
+const std::string TEXT_SOURCE = kt_listing_source(op_text_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
     kt_check_register("en/OP.COM", "fade", [] { return FADE_SOURCE; }) &&
     kt_check_register("en/OP.COM", "glyph upload", [] { return GLYPHS_SOURCE; }) &&
     kt_check_register("en/OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; }) &&
-    kt_check_register("en/OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; });
+    kt_check_register("en/OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "pictures and plane copies", [] { return PICTURES_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "display, pages and palette steps", [] { return DISPLAY_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "scrolling and its hooks", [] { return SCROLL_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "text layer cells and wipe", [] { return TEXT_SOURCE; });
 
 }  // namespace
 
@@ -50,6 +62,10 @@ std::vector<KtGenRow> en_op_rows() {
                                       })};
     for (const KtGenRow& r : kt_op_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_picture_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_display_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_scroll_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_text_rows()) rows.push_back(r);
     return rows;
 }
 

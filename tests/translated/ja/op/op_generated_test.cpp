@@ -8,6 +8,10 @@ namespace op_generated_test {
 std::vector<KtGenRow> op_rows() {
     std::vector<KtGenRow> rows = kt_op_rows();
     for (const KtGenRow& r : kt_op_vsync_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_picture_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_display_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_scroll_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_text_rows()) rows.push_back(r);
     return rows;
 }
 

@@ -243,6 +243,9 @@ TEST_F(OpPictureTest, AFlashShowsThePictureOnTheShownPageThenTheRepairedBackgrou
     KtRegs regs = kt_regs(*cpu);
     ASSERT_TRUE(kt_near_call(*cpu, op_1669, 0x0204));
     EXPECT_FALSE(cpu->flags & RT_CF);
+    // The register words kept; the flags are those the decoder returns (the
+    // fake passes on those of the picture's index computation), CF cleared.
+    regs.w[12] = cpu->flags;
     EXPECT_EQ(changed(regs), "");
     ASSERT_EQ(opt_decoder_calls.size(), 1u);
     // Decoded straight onto the page that was shown, its palette into P1.

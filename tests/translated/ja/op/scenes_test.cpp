@@ -18,6 +18,7 @@
 #include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_polls.h"
 #include "tests/translated/ja/op/second_half_fixture.h"
 
 namespace scenes_test {
@@ -478,6 +479,36 @@ TEST_F(OpSceneSteps, FailedPicturesEndTheSceneExceptWhereTheyAreNotTested) {
     ASSERT_TRUE(r.returned);
     EXPECT_FALSE(r.cf);
     EXPECT_EQ(joined(r.decodes, 5), "KEPT1 vram P1, P37B0.KT b1 P2, P37E2.KT b1 P3,  b1 P3, P37F6.KT b1 P3");
+}
+
+// 1788h's morph back to P1: the JNZ of its wait for the scroll's end at
+// 1885h, MOV CX,16, then per pass the tick wait (its JNZ at 18A4h), SI, DI,
+// the blend step's call and the LOOP at 18B1h right after it: the LOOP comes
+// four instructions after the blend step's last polling point (its POPF,
+// POPA, RET and the LOOP itself).
+TEST_F(OpSceneSteps, TheMorphLoopOf1788hWaitsAndLoopsAtItsStatedOffsets) {
+    std::vector<KtPoll> polls;
+    {
+        KtPollRecorder rec;
+        SceneRun r = run_scene(scene(0x1788));
+        ASSERT_TRUE(r.returned);
+        polls = kt_polls();
+    }
+    int loops = 0, waits = 0, stale = 0;
+    uint64_t last_blend = 0;
+    for (const KtPoll& p : polls) {
+        const uint16_t off = (uint16_t)p.key;
+        if (off == 0x0D99) last_blend = p.cycles;
+        if (off == 0x18A4) waits++;
+        if (off == 0x18A0 || off == 0x18AF) stale++;
+        if (off == 0x18B1) {
+            loops++;
+            EXPECT_EQ(p.cycles - last_blend, 4u) << "pass " << loops;
+        }
+    }
+    EXPECT_EQ(loops, 16);
+    EXPECT_GE(waits, 16);
+    EXPECT_EQ(stale, 0);
 }
 
 TEST_F(OpSceneSteps, ThePcmFlashCallsThePcmDriverOnlyWithABoard) {
