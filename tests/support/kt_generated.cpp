@@ -327,6 +327,45 @@ bool unmodelled_fatal(const std::string& end) {
            end.find("unknown address") != std::string::npos || end.find("divide error") != std::string::npos;
 }
 
+// KT_GENERATED_TRACE: a line per drawn state, with what decides its
+// verdict (the image, the ends, registers, counts and the memory left), so
+// that two builds of the kit can be shown to draw and judge alike.
+void gen_trace_run(const char* side, const KtDiffRun& run) {
+    printf(" %s[%s cycles %llu polls %zu writes %zu regs", side, run.end.c_str(), (unsigned long long)run.cycles,
+           run.polls.size(), run.opna.size());
+    for (uint16_t w : run.regs.w) printf(" %04X", w);
+    uint64_t h = rt_fnv1a(nullptr, 0);
+    for (const KtPoll& p : run.polls) {
+        h = rt_fnv1a_update(h, &p.key, sizeof p.key);
+        h = rt_fnv1a_update(h, &p.cycles, sizeof p.cycles);
+    }
+    for (const auto& w : run.opna) {
+        h = rt_fnv1a_update(h, &w.first, sizeof w.first);
+        h = rt_fnv1a_update(h, &w.second, sizeof w.second);
+    }
+    printf(" trace %016llx]", (unsigned long long)h);
+}
+void gen_trace(const std::string& name, const KtDiffRoutine& r, const KtDiffRun& probe, const KtDiffResult* res,
+               const std::string& why, const CpuState* cpu = nullptr) {
+    static const bool on = getenv("KT_GENERATED_TRACE") != nullptr;
+    if (!on) return;
+    printf("trace %s %s%s image %016llx pushed", name.c_str(), r.far_call ? "far" : "near", r.interrupt ? " int" : "",
+           (unsigned long long)rt_fnv1a(r.image.file.data(), r.image.file.size()));
+    for (uint16_t w : r.pushed) printf(" %04X", w);
+    printf(" stop %llu %04X %d", (unsigned long long)r.stop_after, r.stop_key, r.stop_count);
+    gen_trace_run("probe", probe);
+    if (res) {
+        gen_trace_run("listing", res->listing);
+        gen_trace_run("translation", res->translation);
+        printf(" memory %016llx", (unsigned long long)rt_fnv1a(cpu->mem, RT_MEM_SIZE));
+        std::string d = res->difference + "|" + why;
+        for (char& ch : d)
+            if (ch == '\n') ch = ';';
+        printf(" verdict %s", d.c_str());
+    }
+    printf("\n");
+}
+
 }  // namespace
 
 bool kt_generated_register(const KtGenProgram* program) {
@@ -492,6 +531,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         };
         if (no_case(probe.end)) {
             out.left = probe.end;
+            gen_trace(c.name, r, probe, nullptr, "");
             continue;
         }
         if (entered == 0 && probe.end == "near return") {
@@ -501,6 +541,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             probe = kt_diff_listing_run(cpu, r, c);
             if (no_case(probe.end)) {
                 out.left = probe.end;
+                gen_trace(c.name, r, probe, nullptr, "");
                 continue;
             }
         }
@@ -538,6 +579,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             // The game check takes the case noted last as judged here.
             if (kt_check_diff_active()) kt_check_diff_judged(why);
         }
+        gen_trace(c.name, r, probe, &res, why, cpu);
         if (why.empty()) {
             out.agreed++;
             continue;
