@@ -48,6 +48,34 @@ struct Machine {
     uint8_t con_attr, con_lead, con_escape_buffer[CON_ESCAPE_BUFFER];
 };
 
+// What the comparison reads of a machine: a saved record's or the live
+// globals' (the translated run's end is compared where it stands, uncopied).
+struct MachineView {
+    const uint8_t *mem, *vram, *egc;
+    const Grcg* grcg;
+    const GraphicsGdc* gdc;
+    const VideoFlags* flags;
+    const AnalogPalette* palette;
+    const Pc98Pic* pic;
+    const PitCounter* pit;
+    const Pc98Ports* ports;
+    const DosMemBlock* blocks;
+    int32_t block_count;
+    uint16_t psp;
+    uint8_t last_code;
+};
+
+MachineView view_of(const Machine& m) {
+    return {m.mem.data(), m.vram.data(), m.egc.data(), &m.grcg,  &m.gdc,         &m.flags, &m.palette,
+            &m.pic,       &m.pit,        &m.ports,     m.blocks, m.block_count, m.psp,    m.last_code};
+}
+
+MachineView view_of_live(const CpuState* cpu) {
+    return {cpu->mem,   (const uint8_t*)&video_vram, (const uint8_t*)&video_egc, &video_grcg,     &video_gdc,
+            &video_flags, &video_palette,             &pc98_pic,                  &pc98_pit,       &pc98_ports,
+            dos_blocks, dos_block_count,             dos_psp,                    dos_last_code};
+}
+
 // Copies every global of the machine into the record (saving) or back.
 void transfer(Machine* m, bool saving) {
     auto io = [saving](void* record, void* global, size_t n) {
@@ -525,7 +553,7 @@ std::string poll_text(const KtPoll& p) {
     return hex(p.key >> 16, 4) + ":" + hex(p.key & 0xFFFF, 4) + " after " + std::to_string(p.cycles) + " instructions";
 }
 
-std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, const Machine& t) {
+std::string compare(const KtDiffRun& lr, const MachineView& l, const KtDiffRun& tr, const MachineView& t) {
     std::string out;
     if (lr.end != tr.end) out += "end: listing " + lr.end + ", translation " + tr.end + "\n";
     std::string regs;
@@ -541,26 +569,26 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (lr.cycles != tr.cycles && !same_fatal)
         out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
                std::to_string(tr.cycles) + "\n";
-    compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
+    compare_block(&out, "memory", l.mem, t.mem, RT_MEM_SIZE,
                   [](size_t i) { return hex(i, 5) + "h"; });
-    compare_block(&out, "graphics VRAM", l.vram.data(), t.vram.data(), VIDEO_VRAM_BYTES, [](size_t i) {
+    compare_block(&out, "graphics VRAM", l.vram, t.vram, VIDEO_VRAM_BYTES, [](size_t i) {
         return "page " + std::to_string(i / VIDEO_PAGE_BYTES) + " plane " +
                std::to_string(i % VIDEO_PAGE_BYTES / VIDEO_PLANE_BYTES) + " offset " +
                hex(i % VIDEO_PLANE_BYTES, 4) + "h";
     });
-    compare_block(&out, "VRAM page selection", l.vram.data() + VIDEO_VRAM_BYTES,
-                  t.vram.data() + VIDEO_VRAM_BYTES, sizeof(VramPlanes) - VIDEO_VRAM_BYTES,
+    compare_block(&out, "VRAM page selection", l.vram + VIDEO_VRAM_BYTES,
+                  t.vram + VIDEO_VRAM_BYTES, sizeof(VramPlanes) - VIDEO_VRAM_BYTES,
                   [](size_t i) { return std::string(i < 4 ? "display" : "access") + " page"; });
-    compare_block(&out, "EGC", l.egc.data(), t.egc.data(), sizeof(Egc),
+    compare_block(&out, "EGC", l.egc, t.egc, sizeof(Egc),
                   [](size_t i) { return "byte " + std::to_string(i) + " of its record"; });
-    compare_record(&out, "GRCG", l.grcg, t.grcg);
-    compare_record(&out, "GDC", l.gdc, t.gdc);
-    compare_record(&out, "display flags", l.flags, t.flags);
-    compare_block(&out, "palette", &l.palette.palette_rgb[0][0], &t.palette.palette_rgb[0][0], 48,
+    compare_record(&out, "GRCG", *l.grcg, *t.grcg);
+    compare_record(&out, "GDC", *l.gdc, *t.gdc);
+    compare_record(&out, "display flags", *l.flags, *t.flags);
+    compare_block(&out, "palette", &l.palette->palette_rgb[0][0], &t.palette->palette_rgb[0][0], 48,
                   [](size_t i) { return "colour " + std::to_string(i / 3) + " component " + std::to_string(i % 3); });
-    if (l.palette.palette_index != t.palette.palette_index)
-        out += "palette index: listing " + hex(l.palette.palette_index, 2) + ", translation " +
-               hex(t.palette.palette_index, 2) + "\n";
+    if (l.palette->palette_index != t.palette->palette_index)
+        out += "palette index: listing " + hex(l.palette->palette_index, 2) + ", translation " +
+               hex(t.palette->palette_index, 2) + "\n";
     if (l.block_count != t.block_count)
         out += "DOS blocks: listing " + std::to_string(l.block_count) + ", translation " +
                std::to_string(t.block_count) + "\n";
@@ -573,20 +601,20 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
     // The interrupt controllers' requests, service and masks, the timer's
     // counter and the ports' latches that the programs set.
-    const Pc98Pic &lp = l.pic, &tp = t.pic;
+    const Pc98Pic &lp = *l.pic, &tp = *t.pic;
     if (lp.pic_irr != tp.pic_irr || lp.pic_isr != tp.pic_isr || lp.master_mask != tp.master_mask ||
         lp.slave_mask != tp.slave_mask || lp.vsync_armed != tp.vsync_armed)
         out += "interrupt controllers (requests service masks sync): listing " + hex(lp.pic_irr, 4) + " " +
                hex(lp.pic_isr, 4) + " " + hex(lp.master_mask, 2) + hex(lp.slave_mask, 2) + " " +
                hex((uint32_t)lp.vsync_armed, 1) + ", translation " + hex(tp.pic_irr, 4) + " " + hex(tp.pic_isr, 4) +
                " " + hex(tp.master_mask, 2) + hex(tp.slave_mask, 2) + " " + hex((uint32_t)tp.vsync_armed, 1) + "\n";
-    compare_record(&out, "timer", l.pit, t.pit);
-    if (memcmp(l.ports.opna_latch, t.ports.opna_latch, 2) != 0 || l.ports.a460_value != t.ports.a460_value ||
-        l.ports.port31_value != t.ports.port31_value)
-        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports.opna_latch[0], 2) + " " +
-               hex(l.ports.opna_latch[1], 2) + " " + hex(l.ports.a460_value, 2) + " " + hex(l.ports.port31_value, 2) +
-               ", translation " + hex(t.ports.opna_latch[0], 2) + " " + hex(t.ports.opna_latch[1], 2) + " " +
-               hex(t.ports.a460_value, 2) + " " + hex(t.ports.port31_value, 2) + "\n";
+    compare_record(&out, "timer", *l.pit, *t.pit);
+    if (memcmp(l.ports->opna_latch, t.ports->opna_latch, 2) != 0 || l.ports->a460_value != t.ports->a460_value ||
+        l.ports->port31_value != t.ports->port31_value)
+        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports->opna_latch[0], 2) + " " +
+               hex(l.ports->opna_latch[1], 2) + " " + hex(l.ports->a460_value, 2) + " " + hex(l.ports->port31_value, 2) +
+               ", translation " + hex(t.ports->opna_latch[0], 2) + " " + hex(t.ports->opna_latch[1], 2) + " " +
+               hex(t.ports->a460_value, 2) + " " + hex(t.ports->port31_value, 2) + "\n";
     // The sound board's writes: the first that differs.
     const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
     auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {
@@ -705,7 +733,7 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
 
     // Kept from case to case: a machine's copy is more than a megabyte, and
     // new buffers for every case cost more than the runs of most routines.
-    static Machine base, listing, translation;
+    static Machine base, listing;
     save(cpu, &base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
@@ -714,34 +742,49 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = r.listing.polls.size() + 1000;
     poll_limit_end = "more polling points than the listing passed";
     run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
-    save(cpu, &translation);
-    r.difference = compare(r.listing, listing, r.translation, translation);
+    r.difference = compare(r.listing, view_of(listing), r.translation, view_of_live(cpu));
     return r;
 }
 
-KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+// The machine as the last listing's run alone found it (prepared), and
+// whether the machine has been left at that run's end.
+static Machine listing_start;
+static bool listing_start_due;
+
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, bool put_back) {
     KtDiffRun run;
     static ModuleDescriptor twin;
     Exit exit{0, 0, 0};
+    listing_start_due = false;
     run.end = prepare(cpu, routine, input, &exit, &twin);
     if (!run.end.empty()) return run;
     // From the machine as prepared, kept to be put back after the run.
-    static Machine start;
-    save(cpu, &start);
+    save(cpu, &listing_start);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, start, routine, true, exit, &twin, &run, false);
+    run_side(cpu, listing_start, routine, true, exit, &twin, &run, false);
     // The machine as the run found it: a case from the same input starts
     // where this run started.
-    load(cpu, start);
+    if (put_back)
+        load(cpu, listing_start);
+    else
+        listing_start_due = true;
     return run;
+}
+
+void kt_diff_listing_put_back(CpuState* cpu) {
+    if (listing_start_due) load(cpu, listing_start);
+    listing_start_due = false;
 }
 
 static Machine kept;
 
 void kt_diff_keep_machine(const CpuState* cpu) { save(cpu, &kept); }
 
-void kt_diff_restore_machine(CpuState* cpu) { load(cpu, kept); }
+void kt_diff_restore_machine(CpuState* cpu) {
+    listing_start_due = false;
+    load(cpu, kept);
+}
 
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;

@@ -513,7 +513,9 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         // A run that ends in a fatal error of what the machine does not
         // model (an instruction, a service) is no case either; one of the
         // program's own (its end outside a run) is compared like any end.
-        KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
+        // (The machine is put back below: the kept one, or for a second run
+        // the state this one started from.)
+        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, false);
         // The ends that make a state no case: the listing's run went where
         // no translation follows.
         auto no_case = [&out, search](const std::string& end) {
@@ -538,7 +540,8 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             // Entered by CALL the stack is two bytes higher: a state that
             // writes over its own return address there is no case either.
             r.far_call = false;
-            probe = kt_diff_listing_run(cpu, r, c);
+            kt_diff_listing_put_back(cpu);
+            probe = kt_diff_listing_run(cpu, r, c, false);
             if (no_case(probe.end)) {
                 out.left = probe.end;
                 gen_trace(c.name, r, probe, nullptr, "");
@@ -587,6 +590,8 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         out.differences.push_back(c.name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") +
                                   ": " + why);
     }
+    // A last state that was no case leaves the machine as its run started.
+    kt_diff_listing_put_back(cpu);
     return out;
 }
 
