@@ -74,7 +74,49 @@ uint16_t KtGenRand::word() {
     return gen_value(*this, next(), true);
 }
 
+namespace {
+
+// Stretches [from, to) of an image's bytes, in their order.
+struct GenRun {
+    size_t from, to;
+};
+struct GenRuns {
+    const std::vector<bool>* of = nullptr;  // the bytes' held flags they were found from
+    std::vector<GenRun> held, unheld;
+};
+
+GenRuns gen_runs_of(const std::vector<bool>& held) {
+    GenRuns r;
+    r.of = &held;
+    for (size_t k = 0; k < held.size();) {
+        const bool h = held[k];
+        size_t to = k + 1;
+        while (to < held.size() && held[to] == h) to++;
+        (h ? r.held : r.unheld).push_back({k, to});
+        k = to;
+    }
+    return r;
+}
+
+// The stretches of the image whose data hook runs now: the hooks' loops
+// over the unheld bytes go stretch by stretch where they are given its flags.
+const GenRuns* gen_unheld_runs = nullptr;
+
+// Each unheld byte of [first, end) drawn from rand, in the bytes' order.
+void gen_draw_runs(uint8_t* file, const std::vector<GenRun>& unheld, size_t first, size_t end, KtGenRand& rand) {
+    for (const GenRun& u : unheld) {
+        const size_t to = std::min(u.to, end);
+        for (size_t k = std::max(u.from, first); k < to; k++) file[k] = rand.byte();
+    }
+}
+
+}  // namespace
+
 void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, KtGenRand& rand, size_t first) {
+    if (gen_unheld_runs && gen_unheld_runs->of == &held && file.size() <= held.size()) {
+        gen_draw_runs(file.data(), gen_unheld_runs->unheld, first, file.size(), rand);
+        return;
+    }
     for (size_t k = first; k < file.size(); k++)
         if (!held[k]) file[k] = rand.byte();
 }
@@ -82,6 +124,11 @@ void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& hel
 void kt_gen_copy_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, const std::vector<uint8_t>& from,
                         size_t end) {
     const size_t n = std::min(std::min(file.size(), from.size()), end);
+    if (gen_unheld_runs && gen_unheld_runs->of == &held && n <= held.size()) {
+        for (const GenRun& u : gen_unheld_runs->unheld)
+            if (u.from < n) memcpy(file.data() + u.from, from.data() + u.from, std::min(u.to, n) - u.from);
+        return;
+    }
     for (size_t k = 0; k < n; k++)
         if (!held[k]) file[k] = from[k];
 }
@@ -450,6 +497,16 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
     const int states =
         input ? 1 : (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
+    // The image as the listings hold it (00h where none does), and its
+    // stretches of bytes held and unheld: the same for every state.
+    std::vector<uint8_t> listed(end > load ? end - load : 0, 0);
+    std::vector<bool> file_held(listed.size());
+    for (size_t k = 0; k < listed.size(); k++) {
+        int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
+        file_held[k] = v >= 0;
+        listed[k] = v >= 0 ? (uint8_t)v : 0;
+    }
+    const GenRuns image_runs = gen_runs_of(file_held);
     // Every state from the machine as the entry's check found it.
     kt_diff_keep_machine(cpu);
     int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
@@ -468,20 +525,17 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         if (search)
             for (int k = 0; k < out.frame; k++) r.pushed.push_back(rand.word());
         r.image.load_offset = (uint16_t)load;
-        r.image.file.assign(end > load ? end - load : 0, 0);
-        std::vector<bool> file_held(r.image.file.size());
-        for (size_t k = 0; k < r.image.file.size(); k++) {
-            int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
-            file_held[k] = v >= 0;
-            r.image.file[k] = v >= 0 ? (uint8_t)v : 0;
-        }
+        r.image.file = listed;
         if (p.data) {
+            gen_unheld_runs = &image_runs;
             p.data(&r.image, file_held, rand);
-            for (size_t k = 0; k < r.image.file.size(); k++)
-                if (file_held[k]) r.image.file[k] = (uint8_t)view.at[load + k];
+            gen_unheld_runs = nullptr;
+            // The listings' bytes as they stand, whatever the hook wrote.
+            const size_t n = std::min(r.image.file.size(), listed.size());
+            for (const GenRun& h : image_runs.held)
+                if (h.from < n) memcpy(r.image.file.data() + h.from, listed.data() + h.from, std::min(h.to, n) - h.from);
         } else {
-            for (size_t k = 0; k < r.image.file.size(); k++)
-                if (!file_held[k]) r.image.file[k] = rand.byte();
+            gen_draw_runs(r.image.file.data(), image_runs.unheld, 0, r.image.file.size(), rand);
         }
         KtGenRand state = input ? input->state : KtGenRand{rand.next()};
         state.constants = &constants;
