@@ -185,6 +185,10 @@ void fatal_box(const char* text) {
 
 char left_text[96];
 
+bool is_prefix(uint8_t op) {
+    return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
+}
+
 // A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
 bool polling_jump(CpuState* cpu, uint16_t ip) {
     uint8_t op = rt_read8(cpu, cpu->cs, ip);
@@ -361,6 +365,10 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             native = true;
         }
         if (native) continue;
+        // The instruction's bytes as read once below (have_code), where all
+        // 16 lie in plain memory below the window, as rt_read8 reads them.
+        uint8_t code[16];
+        bool have_code = false;
         if (routine.held) {
             const long at = ((long)cpu->cs - routine.seg) * 16 + ip;
             if (at < 0 || (size_t)at >= routine.held->size() || !(*routine.held)[(size_t)at]) {
@@ -371,9 +379,9 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             // no translation follows.
             static_assert(0xFFFF0 + 0xFFFF < RT_MEM_SIZE, "a segment base and an offset stay in memory");
             const uint32_t base = (uint32_t)cpu->cs * 16;
-            uint8_t code[16];
             if (ip <= 0xFFF0) {
                 memcpy(code, cpu->mem + base + ip, sizeof code);
+                have_code = base + ip + sizeof code <= RT_WINDOW_BASE;
             } else {
                 for (int i = 0; i < 16; i++) code[i] = cpu->mem[base + (uint16_t)(ip + i)];
             }
@@ -386,11 +394,24 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         }
         // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
         // translation's transfers through a computed address find only those.
-        const bool indirect = routine.held && indirect_transfer(cpu, ip);
+        // From the bytes read once: the opcode past up to 4 prefixes, as
+        // indirect_transfer, opcode_at, port_access and polling_jump find it.
+        unsigned k = 0;
+        if (have_code)
+            while (k < 4 && is_prefix(code[k])) k++;
+        const bool indirect = have_code ? code[k] == 0xFF && ((code[k + 1] >> 3) & 7) >= 2 && ((code[k + 1] >> 3) & 7) <= 5
+                                        : routine.held && indirect_transfer(cpu, ip);
         uint16_t op_ip = ip;
-        const uint8_t op = routine.held ? opcode_at(cpu, &op_ip) : 0;
-        const bool call = op == 0xE8 || op == 0x9A ||
-                          (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 6) == 2);
+        uint8_t op = 0;
+        if (have_code) {
+            op_ip = (uint16_t)(ip + k);
+            op = code[k];
+        } else if (routine.held) {
+            op = opcode_at(cpu, &op_ip);
+        }
+        const bool call =
+            op == 0xE8 || op == 0x9A ||
+            (op == 0xFF && (((have_code ? code[k + 1] : rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1))) >> 3) & 6) == 2);
         if (routine.held) {
             drop_released_slots(cpu);
             if (cpu->ss == frame_ss && cpu->sp > frame_live) frame_live = cpu->sp < frame_top ? cpu->sp : frame_top;
@@ -415,8 +436,16 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         }
         // A port access sees its whole block counted in translated code, at
         // the block's top: the listing's sees the rest of its block too.
-        const uint64_t ahead = port_access(cpu, ip) ? block_rest(cpu, ip) : 0;
-        if (polling_jump(cpu, ip)) {
+        const bool port = have_code ? (op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF) : port_access(cpu, ip);
+        const uint64_t ahead = port ? block_rest(cpu, ip) : 0;
+        bool polling = false;
+        if (!have_code)
+            polling = polling_jump(cpu, ip);
+        else if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE2) || op == 0xEB)
+            polling = (int8_t)code[k + 1] < 0;
+        else if (op == 0xE9)
+            polling = (int16_t)(code[k + 1] | code[k + 2] << 8) < 0;
+        if (polling) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
             rt_poll(cpu, ip);
