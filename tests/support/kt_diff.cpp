@@ -317,6 +317,10 @@ bool stored_over(CpuState* cpu, uint16_t sp) {
     return false;
 }
 
+// The linear addresses that a run's `original` holds: all of memory, or
+// where only the code the run may reach was copied, that stretch.
+uint32_t original_from = 0, original_to = RT_MEM_SIZE;
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
@@ -387,7 +391,12 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             }
             const unsigned len = rt_insn_length(code, 16, nullptr);
             for (unsigned i = 0; i < len; i++) {
-                if (code[i] == original[base + (uint16_t)(ip + i)]) continue;
+                const uint32_t at_start = base + (uint16_t)(ip + i);
+                if (at_start < original_from || at_start >= original_to) {
+                    fprintf(stderr, "kt_diff: the run's copy of its code holds no byte at %05Xh\n", at_start);
+                    abort();
+                }
+                if (code[i] == original[at_start]) continue;
                 snprintf(left_text, sizeof left_text, "ran the bytes it stored at %04X:%04Xh", cpu->cs, ip);
                 return left_text;
             }
@@ -490,9 +499,11 @@ void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
     if (opna_before) opna_before(port, value, ns);
 }
 
-void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
-              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
-    if (restore) load(cpu, base);
+// One side from the machine as it stands, `start` holding its registers and
+// `original` its memory (the bytes of every instruction the listing's run
+// may reach, at their linear addresses); the end state is left in the machine.
+void run_from(CpuState* cpu, const CpuState& start, const uint8_t* original, const KtDiffRoutine& routine, bool listing,
+              Exit exit, const ModuleDescriptor* module, KtDiffRun* out) {
     out->opna.clear();
     opna_run = &out->opna;
     opna_before = pc98_opna_write_observer;
@@ -504,7 +515,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     stop_count = routine.stop_count;
     stop_seen = 0;
     stop_after = routine.stop_after;
-    stop_base = base.cpu.cycles;
+    stop_base = start.cycles;
     user_hook = routine.on_poll;
     void (*error_box)(const char*) = rt_front_end.error_box;
     rt_front_end.error_box = fatal_box;
@@ -515,7 +526,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     bool open_before[DOS_FILE_ROWS];
     for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
-        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit, base.mem.data())
+        run_end = listing ? interpret(cpu, routine, start.cs, exit, original)
                           : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
@@ -530,9 +541,15 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     rt_front_end.error_box = error_box;
     out->end = run_end;
     out->regs = kt_regs(*cpu);
-    out->cycles = cpu->cycles - base.cpu.cycles;
+    out->cycles = cpu->cycles - start.cycles;
     out->polls = kt_polls();
-    for (KtPoll& p : out->polls) p.cycles -= base.cpu.cycles;
+    for (KtPoll& p : out->polls) p.cycles -= start.cycles;
+}
+
+void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
+              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
+    if (restore) load(cpu, base);
+    run_from(cpu, base.cpu, base.mem.data(), routine, listing, exit, module, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -780,23 +797,38 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
 static Machine listing_start;
 static bool listing_start_due;
 
-KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, bool put_back) {
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, KtDiffAfter after) {
     KtDiffRun run;
     static ModuleDescriptor twin;
     Exit exit{0, 0, 0};
     listing_start_due = false;
     run.end = prepare(cpu, routine, input, &exit, &twin);
     if (!run.end.empty()) return run;
-    // From the machine as prepared, kept to be put back after the run.
-    save(cpu, &listing_start);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
+    if (after == KtDiffAfter::leave && routine.held) {
+        // Nothing to put back: of the memory as prepared, the run needs only
+        // the bytes of the instructions it may run (to tell those it stored
+        // into), which lie among the listings' bytes (a 16-byte instruction
+        // past their last, an offset wrapped a segment below the first).
+        static std::vector<uint8_t> code_copy(RT_MEM_SIZE);
+        const long first = (long)routine.seg * 16 - 0x10000, last = (long)routine.seg * 16 + (long)routine.held->size() + 16;
+        original_from = (uint32_t)std::max(first, 0L);
+        original_to = (uint32_t)std::min(last, (long)RT_MEM_SIZE);
+        memcpy(code_copy.data() + original_from, cpu->mem + original_from, original_to - original_from);
+        const CpuState start = *cpu;
+        run_from(cpu, start, code_copy.data(), routine, true, exit, &twin, &run);
+        original_from = 0, original_to = RT_MEM_SIZE;
+        return run;
+    }
+    // From the machine as prepared, kept to be put back after the run.
+    save(cpu, &listing_start);
     run_side(cpu, listing_start, routine, true, exit, &twin, &run, false);
     // The machine as the run found it: a case from the same input starts
     // where this run started.
-    if (put_back)
+    if (after == KtDiffAfter::put_back)
         load(cpu, listing_start);
-    else
+    else if (after == KtDiffAfter::keep)
         listing_start_due = true;
     return run;
 }

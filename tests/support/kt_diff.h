@@ -150,12 +150,14 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // The interpreted run alone, from the input as kt_diff_case starts it (no
 // check-mode substitution, nothing noted): what the listing does from that
 // state. A routine entered by CALL FAR that returns by a near RET ends with
-// "near return". The machine is left as the input set it up, so that a
-// case run after it starts from the same state; without put_back it is left
-// at the run's end (a caller that puts back the kept machine next), and
-// kt_diff_listing_put_back puts back the state the run started from.
+// "near return". The machine is left as the input set it up (put_back), so
+// that a case run after it starts from the same state; or at the run's end
+// (a caller that puts back the kept machine next), where
+// kt_diff_listing_put_back puts back the state the run started from (keep)
+// or nothing was kept to put back (leave).
+enum class KtDiffAfter { put_back, keep, leave };
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
-                              bool put_back = true);
+                              KtDiffAfter after = KtDiffAfter::put_back);
 void kt_diff_listing_put_back(CpuState* cpu);
 // The whole machine as the runs' snapshot holds it, kept once and put back
 // before each of many cases (the generated check): each starts from the

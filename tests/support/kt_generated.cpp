@@ -568,8 +568,10 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         // model (an instruction, a service) is no case either; one of the
         // program's own (its end outside a run) is compared like any end.
         // (The machine is put back below: the kept one, or for a second run
-        // the state this one started from.)
-        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, false);
+        // or after the last draw the state this one started from.)
+        const int draws = input ? 1 : 4 * states;
+        const KtDiffAfter after = entered == 0 || drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave;
+        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, after);
         // The ends that make a state no case: the listing's run went where
         // no translation follows.
         auto no_case = [&out, search](const std::string& end) {
@@ -595,7 +597,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             // writes over its own return address there is no case either.
             r.far_call = false;
             kt_diff_listing_put_back(cpu);
-            probe = kt_diff_listing_run(cpu, r, c, false);
+            probe = kt_diff_listing_run(cpu, r, c, drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave);
             if (no_case(probe.end)) {
                 out.left = probe.end;
                 gen_trace(c.name, r, probe, nullptr, "");
