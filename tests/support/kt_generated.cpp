@@ -24,13 +24,18 @@ bool KtGenRand::take(int n, uint64_t* v) {
     return true;
 }
 
-uint64_t KtGenRand::next() {
-    uint64_t v;
-    if (in_size && take(8, &v)) return v;
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+// The next 64 bits from the seed.
+static inline uint64_t gen_splitmix(uint64_t* s) {
+    uint64_t z = (*s += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+uint64_t KtGenRand::next() {
+    uint64_t v;
+    if (in_size && take(8, &v)) return v;
+    return gen_splitmix(&s);
 }
 
 uint32_t KtGenRand::below(uint32_t n) {
@@ -39,17 +44,43 @@ uint32_t KtGenRand::below(uint32_t n) {
     return n ? (uint32_t)(next() % n) : 0;
 }
 
+namespace {
+// floor(v / d) for every v below 2^57 by a multiplication: m = ceil(2^(57+l)
+// / d) with 2^l >= d, so that 2^(57+l) <= m d < 2^(57+l) + 2^l.
+struct GenDivisor {
+    uint64_t d = 1, m = 0;
+    unsigned shift = 0;
+    explicit GenDivisor(uint64_t divisor) : d(divisor ? divisor : 1) {
+        unsigned l = 0;
+        while (l < 63 && ((uint64_t)1 << l) < d) l++;
+        shift = 57 + l;
+        const unsigned __int128 p = (unsigned __int128)1 << shift;
+        m = (uint64_t)((p + d - 1) / d);
+    }
+    uint64_t quotient(uint64_t v) const { return (uint64_t)(((unsigned __int128)v * m) >> shift); }
+};
+
+}  // namespace
+
 // One draw's value from its 64 random bits: a constant (4 in 10, of the
-// routine's own 7 in 10), an edge, else the bits themselves.
+// routine's own 7 in 10), an edge, else the bits themselves. (The value
+// divided by the count picked among is below 2^57: the bits over 20 and 10.)
 static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
     const unsigned pick = (unsigned)(v % 20);
     v /= 20;
     const size_t n = r.constants ? r.constants->size() : 0;
     if (n && pick < 8) {
-        const size_t among = r.own && r.own <= n && v % 10 < 7 ? r.own : n;
+        const bool own = r.own && r.own <= n && v % 10 < 7;
+        const size_t among = own ? r.own : n;
         v /= 10;
-        const uint16_t c = (*r.constants)[v % among];
-        return (uint16_t)(c + (int)((v / among) % 3) - 1);
+        // The last divisors of each kind, kept: most draws pick among the
+        // same counts as the one before.
+        static thread_local GenDivisor by[2] = {GenDivisor(1), GenDivisor(1)};
+        GenDivisor& g = by[own];
+        if (g.d != among) g = GenDivisor(among);
+        const uint64_t q = g.quotient(v);
+        const uint16_t c = (*r.constants)[v - q * among];
+        return (uint16_t)(c + (int)(q % 3) - 1);
     }
     switch (pick % 10) {
     case 0:
@@ -102,21 +133,6 @@ GenRuns gen_runs_of(const std::vector<bool>& held) {
 // over the unheld bytes go stretch by stretch where they are given its flags.
 const GenRuns* gen_unheld_runs = nullptr;
 
-// floor(v / d) for every v below 2^57 by a multiplication: m = ceil(2^(57+l)
-// / d) with 2^l >= d, so that 2^(57+l) <= m d < 2^(57+l) + 2^l.
-struct GenDivisor {
-    uint64_t d = 1, m = 0;
-    unsigned shift = 0;
-    explicit GenDivisor(uint64_t divisor) : d(divisor ? divisor : 1) {
-        unsigned l = 0;
-        while (l < 63 && ((uint64_t)1 << l) < d) l++;
-        shift = 57 + l;
-        const unsigned __int128 p = (unsigned __int128)1 << shift;
-        m = (uint64_t)((p + d - 1) / d);
-    }
-    uint64_t quotient(uint64_t v) const { return (uint64_t)(((unsigned __int128)v * m) >> shift); }
-};
-
 // rand.byte() once the given bytes are used up: the same draw, the
 // divisions by the constants' counts done by multiplication (the value
 // divided is below 2^57 there: 64 random bits over 20 and 10).
@@ -131,7 +147,7 @@ struct GenByteDraw {
           by_own(among_own),
           by_all(n) {}
     uint8_t draw(KtGenRand& r) const {
-        uint64_t v = r.next();
+        uint64_t v = gen_splitmix(&r.s);
         const unsigned pick = (unsigned)(v % 20);
         v /= 20;
         if (n && pick < 8) {
