@@ -4,6 +4,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+#include <algorithm>
 #ifndef _WIN32
 #include <ftw.h>
 #include <sys/stat.h>
@@ -32,7 +34,14 @@ void kt_poke16(CpuState& cpu, uint32_t a, uint16_t v) {
     kt_poke8(cpu, a + 1, (uint8_t)(v >> 8));
 }
 void kt_poke_bytes(CpuState& cpu, uint32_t a, const std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i < bytes.size(); i++) kt_poke8(cpu, (uint32_t)(a + i), bytes[i]);
+    // As kt_poke8 byte by byte (the address wraps at the end of memory), in
+    // one copy per stretch up to that end.
+    for (size_t i = 0; i < bytes.size();) {
+        const uint32_t from = (uint32_t)(a + i), at = from % RT_MEM_SIZE;
+        const size_t n = std::min({bytes.size() - i, (size_t)(RT_MEM_SIZE - at), (size_t)(0x100000000ull - from)});
+        memcpy(cpu.mem + at, bytes.data() + i, n);
+        i += n;
+    }
 }
 void kt_poke_str(CpuState& cpu, uint32_t a, const std::string& s, bool nul) {
     for (size_t i = 0; i < s.size(); i++) kt_poke8(cpu, (uint32_t)(a + i), (uint8_t)s[i]);

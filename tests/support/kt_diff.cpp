@@ -48,6 +48,34 @@ struct Machine {
     uint8_t con_attr, con_lead, con_escape_buffer[CON_ESCAPE_BUFFER];
 };
 
+// What the comparison reads of a machine: a saved record's or the live
+// globals' (the translated run's end is compared where it stands, uncopied).
+struct MachineView {
+    const uint8_t *mem, *vram, *egc;
+    const Grcg* grcg;
+    const GraphicsGdc* gdc;
+    const VideoFlags* flags;
+    const AnalogPalette* palette;
+    const Pc98Pic* pic;
+    const PitCounter* pit;
+    const Pc98Ports* ports;
+    const DosMemBlock* blocks;
+    int32_t block_count;
+    uint16_t psp;
+    uint8_t last_code;
+};
+
+MachineView view_of(const Machine& m) {
+    return {m.mem.data(), m.vram.data(), m.egc.data(), &m.grcg,  &m.gdc,         &m.flags, &m.palette,
+            &m.pic,       &m.pit,        &m.ports,     m.blocks, m.block_count, m.psp,    m.last_code};
+}
+
+MachineView view_of_live(const CpuState* cpu) {
+    return {cpu->mem,   (const uint8_t*)&video_vram, (const uint8_t*)&video_egc, &video_grcg,     &video_gdc,
+            &video_flags, &video_palette,             &pc98_pic,                  &pc98_pit,       &pc98_ports,
+            dos_blocks, dos_block_count,             dos_psp,                    dos_last_code};
+}
+
 // Copies every global of the machine into the record (saving) or back.
 void transfer(Machine* m, bool saving) {
     auto io = [saving](void* record, void* global, size_t n) {
@@ -156,6 +184,10 @@ void fatal_box(const char* text) {
 }
 
 char left_text[96];
+
+bool is_prefix(uint8_t op) {
+    return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
+}
 
 // A backward Jcc, JMP or LOOP at CS:ip: a polling point of translated code.
 bool polling_jump(CpuState* cpu, uint16_t ip) {
@@ -285,6 +317,10 @@ bool stored_over(CpuState* cpu, uint16_t sp) {
     return false;
 }
 
+// The linear addresses that a run's `original` holds: all of memory, or
+// where only the code the run may reach was copied, that stretch.
+uint32_t original_from = 0, original_to = RT_MEM_SIZE;
+
 // Steps the listing until it returns to `exit`, stops at a polling point or
 // reaches the bound.
 const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code_cs, Exit exit,
@@ -333,6 +369,10 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             native = true;
         }
         if (native) continue;
+        // The instruction's bytes as read once below (have_code), where all
+        // 16 lie in plain memory below the window, as rt_read8 reads them.
+        uint8_t code[16];
+        bool have_code = false;
         if (routine.held) {
             const long at = ((long)cpu->cs - routine.seg) * 16 + ip;
             if (at < 0 || (size_t)at >= routine.held->size() || !(*routine.held)[(size_t)at]) {
@@ -343,26 +383,44 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             // no translation follows.
             static_assert(0xFFFF0 + 0xFFFF < RT_MEM_SIZE, "a segment base and an offset stay in memory");
             const uint32_t base = (uint32_t)cpu->cs * 16;
-            uint8_t code[16];
             if (ip <= 0xFFF0) {
                 memcpy(code, cpu->mem + base + ip, sizeof code);
+                have_code = base + ip + sizeof code <= RT_WINDOW_BASE;
             } else {
                 for (int i = 0; i < 16; i++) code[i] = cpu->mem[base + (uint16_t)(ip + i)];
             }
             const unsigned len = rt_insn_length(code, 16, nullptr);
             for (unsigned i = 0; i < len; i++) {
-                if (code[i] == original[base + (uint16_t)(ip + i)]) continue;
+                const uint32_t at_start = base + (uint16_t)(ip + i);
+                if (at_start < original_from || at_start >= original_to) {
+                    fprintf(stderr, "kt_diff: the run's copy of its code holds no byte at %05Xh\n", at_start);
+                    abort();
+                }
+                if (code[i] == original[at_start]) continue;
                 snprintf(left_text, sizeof left_text, "ran the bytes it stored at %04X:%04Xh", cpu->cs, ip);
                 return left_text;
             }
         }
         // An indirect CALL or JMP (FFh /2-/5) must reach an entry: the
         // translation's transfers through a computed address find only those.
-        const bool indirect = routine.held && indirect_transfer(cpu, ip);
+        // From the bytes read once: the opcode past up to 4 prefixes, as
+        // indirect_transfer, opcode_at, port_access and polling_jump find it.
+        unsigned k = 0;
+        if (have_code)
+            while (k < 4 && is_prefix(code[k])) k++;
+        const bool indirect = have_code ? code[k] == 0xFF && ((code[k + 1] >> 3) & 7) >= 2 && ((code[k + 1] >> 3) & 7) <= 5
+                                        : routine.held && indirect_transfer(cpu, ip);
         uint16_t op_ip = ip;
-        const uint8_t op = routine.held ? opcode_at(cpu, &op_ip) : 0;
-        const bool call = op == 0xE8 || op == 0x9A ||
-                          (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 6) == 2);
+        uint8_t op = 0;
+        if (have_code) {
+            op_ip = (uint16_t)(ip + k);
+            op = code[k];
+        } else if (routine.held) {
+            op = opcode_at(cpu, &op_ip);
+        }
+        const bool call =
+            op == 0xE8 || op == 0x9A ||
+            (op == 0xFF && (((have_code ? code[k + 1] : rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1))) >> 3) & 6) == 2);
         if (routine.held) {
             drop_released_slots(cpu);
             if (cpu->ss == frame_ss && cpu->sp > frame_live) frame_live = cpu->sp < frame_top ? cpu->sp : frame_top;
@@ -387,8 +445,16 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         }
         // A port access sees its whole block counted in translated code, at
         // the block's top: the listing's sees the rest of its block too.
-        const uint64_t ahead = port_access(cpu, ip) ? block_rest(cpu, ip) : 0;
-        if (polling_jump(cpu, ip)) {
+        const bool port = have_code ? (op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF) : port_access(cpu, ip);
+        const uint64_t ahead = port ? block_rest(cpu, ip) : 0;
+        bool polling = false;
+        if (!have_code)
+            polling = polling_jump(cpu, ip);
+        else if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE2) || op == 0xEB)
+            polling = (int8_t)code[k + 1] < 0;
+        else if (op == 0xE9)
+            polling = (int16_t)(code[k + 1] | code[k + 2] << 8) < 0;
+        if (polling) {
             // Translated code counts the jump before its polling point.
             cpu->cycles++;
             rt_poll(cpu, ip);
@@ -433,9 +499,11 @@ void opna_observe(uint16_t port, uint8_t value, int64_t ns) {
     if (opna_before) opna_before(port, value, ns);
 }
 
-void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
-              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
-    if (restore) load(cpu, base);
+// One side from the machine as it stands, `start` holding its registers and
+// `original` its memory (the bytes of every instruction the listing's run
+// may reach, at their linear addresses); the end state is left in the machine.
+void run_from(CpuState* cpu, const CpuState& start, const uint8_t* original, const KtDiffRoutine& routine, bool listing,
+              Exit exit, const ModuleDescriptor* module, KtDiffRun* out) {
     out->opna.clear();
     opna_run = &out->opna;
     opna_before = pc98_opna_write_observer;
@@ -447,7 +515,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     stop_count = routine.stop_count;
     stop_seen = 0;
     stop_after = routine.stop_after;
-    stop_base = base.cpu.cycles;
+    stop_base = start.cycles;
     user_hook = routine.on_poll;
     void (*error_box)(const char*) = rt_front_end.error_box;
     rt_front_end.error_box = fatal_box;
@@ -458,7 +526,7 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     bool open_before[DOS_FILE_ROWS];
     for (int h = 0; h < DOS_FILE_ROWS; h++) open_before[h] = dos_files[h].in_use != 0;
     if (setjmp(run_jump) == 0) {
-        run_end = listing ? interpret(cpu, routine, base.cpu.cs, exit, base.mem.data())
+        run_end = listing ? interpret(cpu, routine, start.cs, exit, original)
                           : translate(cpu, routine, exit);
     } else {
         rt_call_depth = depth;
@@ -473,9 +541,15 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     rt_front_end.error_box = error_box;
     out->end = run_end;
     out->regs = kt_regs(*cpu);
-    out->cycles = cpu->cycles - base.cpu.cycles;
+    out->cycles = cpu->cycles - start.cycles;
     out->polls = kt_polls();
-    for (KtPoll& p : out->polls) p.cycles -= base.cpu.cycles;
+    for (KtPoll& p : out->polls) p.cycles -= start.cycles;
+}
+
+void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool listing, Exit exit,
+              const ModuleDescriptor* module, KtDiffRun* out, bool restore = true) {
+    if (restore) load(cpu, base);
+    run_from(cpu, base.cpu, base.mem.data(), routine, listing, exit, module, out);
 }
 
 // ---------------------------------------------------------------------------
@@ -525,7 +599,7 @@ std::string poll_text(const KtPoll& p) {
     return hex(p.key >> 16, 4) + ":" + hex(p.key & 0xFFFF, 4) + " after " + std::to_string(p.cycles) + " instructions";
 }
 
-std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, const Machine& t) {
+std::string compare(const KtDiffRun& lr, const MachineView& l, const KtDiffRun& tr, const MachineView& t) {
     std::string out;
     if (lr.end != tr.end) out += "end: listing " + lr.end + ", translation " + tr.end + "\n";
     std::string regs;
@@ -541,26 +615,26 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
     if (lr.cycles != tr.cycles && !same_fatal)
         out += "instructions: listing " + std::to_string(lr.cycles) + ", translation " +
                std::to_string(tr.cycles) + "\n";
-    compare_block(&out, "memory", l.mem.data(), t.mem.data(), RT_MEM_SIZE,
+    compare_block(&out, "memory", l.mem, t.mem, RT_MEM_SIZE,
                   [](size_t i) { return hex(i, 5) + "h"; });
-    compare_block(&out, "graphics VRAM", l.vram.data(), t.vram.data(), VIDEO_VRAM_BYTES, [](size_t i) {
+    compare_block(&out, "graphics VRAM", l.vram, t.vram, VIDEO_VRAM_BYTES, [](size_t i) {
         return "page " + std::to_string(i / VIDEO_PAGE_BYTES) + " plane " +
                std::to_string(i % VIDEO_PAGE_BYTES / VIDEO_PLANE_BYTES) + " offset " +
                hex(i % VIDEO_PLANE_BYTES, 4) + "h";
     });
-    compare_block(&out, "VRAM page selection", l.vram.data() + VIDEO_VRAM_BYTES,
-                  t.vram.data() + VIDEO_VRAM_BYTES, sizeof(VramPlanes) - VIDEO_VRAM_BYTES,
+    compare_block(&out, "VRAM page selection", l.vram + VIDEO_VRAM_BYTES,
+                  t.vram + VIDEO_VRAM_BYTES, sizeof(VramPlanes) - VIDEO_VRAM_BYTES,
                   [](size_t i) { return std::string(i < 4 ? "display" : "access") + " page"; });
-    compare_block(&out, "EGC", l.egc.data(), t.egc.data(), sizeof(Egc),
+    compare_block(&out, "EGC", l.egc, t.egc, sizeof(Egc),
                   [](size_t i) { return "byte " + std::to_string(i) + " of its record"; });
-    compare_record(&out, "GRCG", l.grcg, t.grcg);
-    compare_record(&out, "GDC", l.gdc, t.gdc);
-    compare_record(&out, "display flags", l.flags, t.flags);
-    compare_block(&out, "palette", &l.palette.palette_rgb[0][0], &t.palette.palette_rgb[0][0], 48,
+    compare_record(&out, "GRCG", *l.grcg, *t.grcg);
+    compare_record(&out, "GDC", *l.gdc, *t.gdc);
+    compare_record(&out, "display flags", *l.flags, *t.flags);
+    compare_block(&out, "palette", &l.palette->palette_rgb[0][0], &t.palette->palette_rgb[0][0], 48,
                   [](size_t i) { return "colour " + std::to_string(i / 3) + " component " + std::to_string(i % 3); });
-    if (l.palette.palette_index != t.palette.palette_index)
-        out += "palette index: listing " + hex(l.palette.palette_index, 2) + ", translation " +
-               hex(t.palette.palette_index, 2) + "\n";
+    if (l.palette->palette_index != t.palette->palette_index)
+        out += "palette index: listing " + hex(l.palette->palette_index, 2) + ", translation " +
+               hex(t.palette->palette_index, 2) + "\n";
     if (l.block_count != t.block_count)
         out += "DOS blocks: listing " + std::to_string(l.block_count) + ", translation " +
                std::to_string(t.block_count) + "\n";
@@ -573,20 +647,20 @@ std::string compare(const KtDiffRun& lr, const Machine& l, const KtDiffRun& tr, 
                ", translation " + hex(t.psp, 4) + " " + hex(t.last_code, 2) + "\n";
     // The interrupt controllers' requests, service and masks, the timer's
     // counter and the ports' latches that the programs set.
-    const Pc98Pic &lp = l.pic, &tp = t.pic;
+    const Pc98Pic &lp = *l.pic, &tp = *t.pic;
     if (lp.pic_irr != tp.pic_irr || lp.pic_isr != tp.pic_isr || lp.master_mask != tp.master_mask ||
         lp.slave_mask != tp.slave_mask || lp.vsync_armed != tp.vsync_armed)
         out += "interrupt controllers (requests service masks sync): listing " + hex(lp.pic_irr, 4) + " " +
                hex(lp.pic_isr, 4) + " " + hex(lp.master_mask, 2) + hex(lp.slave_mask, 2) + " " +
                hex((uint32_t)lp.vsync_armed, 1) + ", translation " + hex(tp.pic_irr, 4) + " " + hex(tp.pic_isr, 4) +
                " " + hex(tp.master_mask, 2) + hex(tp.slave_mask, 2) + " " + hex((uint32_t)tp.vsync_armed, 1) + "\n";
-    compare_record(&out, "timer", l.pit, t.pit);
-    if (memcmp(l.ports.opna_latch, t.ports.opna_latch, 2) != 0 || l.ports.a460_value != t.ports.a460_value ||
-        l.ports.port31_value != t.ports.port31_value)
-        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports.opna_latch[0], 2) + " " +
-               hex(l.ports.opna_latch[1], 2) + " " + hex(l.ports.a460_value, 2) + " " + hex(l.ports.port31_value, 2) +
-               ", translation " + hex(t.ports.opna_latch[0], 2) + " " + hex(t.ports.opna_latch[1], 2) + " " +
-               hex(t.ports.a460_value, 2) + " " + hex(t.ports.port31_value, 2) + "\n";
+    compare_record(&out, "timer", *l.pit, *t.pit);
+    if (memcmp(l.ports->opna_latch, t.ports->opna_latch, 2) != 0 || l.ports->a460_value != t.ports->a460_value ||
+        l.ports->port31_value != t.ports->port31_value)
+        out += "port latches (188h 18Ch A460h 31h): listing " + hex(l.ports->opna_latch[0], 2) + " " +
+               hex(l.ports->opna_latch[1], 2) + " " + hex(l.ports->a460_value, 2) + " " + hex(l.ports->port31_value, 2) +
+               ", translation " + hex(t.ports->opna_latch[0], 2) + " " + hex(t.ports->opna_latch[1], 2) + " " +
+               hex(t.ports->a460_value, 2) + " " + hex(t.ports->port31_value, 2) + "\n";
     // The sound board's writes: the first that differs.
     const std::vector<std::pair<uint16_t, uint8_t>>&lo = lr.opna, &to = tr.opna;
     auto write = [](const std::vector<std::pair<uint16_t, uint8_t>>& v, size_t i) {
@@ -705,7 +779,7 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
 
     // Kept from case to case: a machine's copy is more than a megabyte, and
     // new buffers for every case cost more than the runs of most routines.
-    static Machine base, listing, translation;
+    static Machine base, listing;
     save(cpu, &base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
@@ -714,34 +788,64 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = r.listing.polls.size() + 1000;
     poll_limit_end = "more polling points than the listing passed";
     run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
-    save(cpu, &translation);
-    r.difference = compare(r.listing, listing, r.translation, translation);
+    r.difference = compare(r.listing, view_of(listing), r.translation, view_of_live(cpu));
     return r;
 }
 
-KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+// The machine as the last listing's run alone found it (prepared), and
+// whether the machine has been left at that run's end.
+static Machine listing_start;
+static bool listing_start_due;
+
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, KtDiffAfter after) {
     KtDiffRun run;
     static ModuleDescriptor twin;
     Exit exit{0, 0, 0};
+    listing_start_due = false;
     run.end = prepare(cpu, routine, input, &exit, &twin);
     if (!run.end.empty()) return run;
-    // From the machine as prepared, kept to be put back after the run.
-    static Machine start;
-    save(cpu, &start);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, start, routine, true, exit, &twin, &run, false);
+    if (after == KtDiffAfter::leave && routine.held) {
+        // Nothing to put back: of the memory as prepared, the run needs only
+        // the bytes of the instructions it may run (to tell those it stored
+        // into), which lie among the listings' bytes (a 16-byte instruction
+        // past their last, an offset wrapped a segment below the first).
+        static std::vector<uint8_t> code_copy(RT_MEM_SIZE);
+        const long first = (long)routine.seg * 16 - 0x10000, last = (long)routine.seg * 16 + (long)routine.held->size() + 16;
+        original_from = (uint32_t)std::max(first, 0L);
+        original_to = (uint32_t)std::min(last, (long)RT_MEM_SIZE);
+        memcpy(code_copy.data() + original_from, cpu->mem + original_from, original_to - original_from);
+        const CpuState start = *cpu;
+        run_from(cpu, start, code_copy.data(), routine, true, exit, &twin, &run);
+        original_from = 0, original_to = RT_MEM_SIZE;
+        return run;
+    }
+    // From the machine as prepared, kept to be put back after the run.
+    save(cpu, &listing_start);
+    run_side(cpu, listing_start, routine, true, exit, &twin, &run, false);
     // The machine as the run found it: a case from the same input starts
     // where this run started.
-    load(cpu, start);
+    if (after == KtDiffAfter::put_back)
+        load(cpu, listing_start);
+    else if (after == KtDiffAfter::keep)
+        listing_start_due = true;
     return run;
+}
+
+void kt_diff_listing_put_back(CpuState* cpu) {
+    if (listing_start_due) load(cpu, listing_start);
+    listing_start_due = false;
 }
 
 static Machine kept;
 
 void kt_diff_keep_machine(const CpuState* cpu) { save(cpu, &kept); }
 
-void kt_diff_restore_machine(CpuState* cpu) { load(cpu, kept); }
+void kt_diff_restore_machine(CpuState* cpu) {
+    listing_start_due = false;
+    load(cpu, kept);
+}
 
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs) {
     int same = 0;

@@ -150,9 +150,15 @@ KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtD
 // The interpreted run alone, from the input as kt_diff_case starts it (no
 // check-mode substitution, nothing noted): what the listing does from that
 // state. A routine entered by CALL FAR that returns by a near RET ends with
-// "near return". The machine is left as the input set it up, so that a
-// case run after it starts from the same state.
-KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
+// "near return". The machine is left as the input set it up (put_back), so
+// that a case run after it starts from the same state; or at the run's end
+// (a caller that puts back the kept machine next), where
+// kt_diff_listing_put_back puts back the state the run started from (keep)
+// or nothing was kept to put back (leave).
+enum class KtDiffAfter { put_back, keep, leave };
+KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
+                              KtDiffAfter after = KtDiffAfter::put_back);
+void kt_diff_listing_put_back(CpuState* cpu);
 // The whole machine as the runs' snapshot holds it, kept once and put back
 // before each of many cases (the generated check): each starts from the
 // kept machine, whatever the cases before it left in memory.

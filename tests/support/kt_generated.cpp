@@ -24,13 +24,18 @@ bool KtGenRand::take(int n, uint64_t* v) {
     return true;
 }
 
-uint64_t KtGenRand::next() {
-    uint64_t v;
-    if (in_size && take(8, &v)) return v;
-    uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+// The next 64 bits from the seed.
+static inline uint64_t gen_splitmix(uint64_t* s) {
+    uint64_t z = (*s += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+uint64_t KtGenRand::next() {
+    uint64_t v;
+    if (in_size && take(8, &v)) return v;
+    return gen_splitmix(&s);
 }
 
 uint32_t KtGenRand::below(uint32_t n) {
@@ -39,17 +44,43 @@ uint32_t KtGenRand::below(uint32_t n) {
     return n ? (uint32_t)(next() % n) : 0;
 }
 
+namespace {
+// floor(v / d) for every v below 2^57 by a multiplication: m = ceil(2^(57+l)
+// / d) with 2^l >= d, so that 2^(57+l) <= m d < 2^(57+l) + 2^l.
+struct GenDivisor {
+    uint64_t d = 1, m = 0;
+    unsigned shift = 0;
+    explicit GenDivisor(uint64_t divisor) : d(divisor ? divisor : 1) {
+        unsigned l = 0;
+        while (l < 63 && ((uint64_t)1 << l) < d) l++;
+        shift = 57 + l;
+        const unsigned __int128 p = (unsigned __int128)1 << shift;
+        m = (uint64_t)((p + d - 1) / d);
+    }
+    uint64_t quotient(uint64_t v) const { return (uint64_t)(((unsigned __int128)v * m) >> shift); }
+};
+
+}  // namespace
+
 // One draw's value from its 64 random bits: a constant (4 in 10, of the
-// routine's own 7 in 10), an edge, else the bits themselves.
+// routine's own 7 in 10), an edge, else the bits themselves. (The value
+// divided by the count picked among is below 2^57: the bits over 20 and 10.)
 static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
     const unsigned pick = (unsigned)(v % 20);
     v /= 20;
     const size_t n = r.constants ? r.constants->size() : 0;
     if (n && pick < 8) {
-        const size_t among = r.own && r.own <= n && v % 10 < 7 ? r.own : n;
+        const bool own = r.own && r.own <= n && v % 10 < 7;
+        const size_t among = own ? r.own : n;
         v /= 10;
-        const uint16_t c = (*r.constants)[v % among];
-        return (uint16_t)(c + (int)((v / among) % 3) - 1);
+        // The last divisors of each kind, kept: most draws pick among the
+        // same counts as the one before.
+        static thread_local GenDivisor by[2] = {GenDivisor(1), GenDivisor(1)};
+        GenDivisor& g = by[own];
+        if (g.d != among) g = GenDivisor(among);
+        const uint64_t q = g.quotient(v);
+        const uint16_t c = (*r.constants)[v - q * among];
+        return (uint16_t)(c + (int)(q % 3) - 1);
     }
     switch (pick % 10) {
     case 0:
@@ -74,7 +105,95 @@ uint16_t KtGenRand::word() {
     return gen_value(*this, next(), true);
 }
 
+namespace {
+
+// Stretches [from, to) of an image's bytes, in their order.
+struct GenRun {
+    size_t from, to;
+};
+struct GenRuns {
+    const std::vector<bool>* of = nullptr;  // the bytes' held flags they were found from
+    std::vector<GenRun> held, unheld;
+};
+
+GenRuns gen_runs_of(const std::vector<bool>& held) {
+    GenRuns r;
+    r.of = &held;
+    for (size_t k = 0; k < held.size();) {
+        const bool h = held[k];
+        size_t to = k + 1;
+        while (to < held.size() && held[to] == h) to++;
+        (h ? r.held : r.unheld).push_back({k, to});
+        k = to;
+    }
+    return r;
+}
+
+// The stretches of the image whose data hook runs now: the hooks' loops
+// over the unheld bytes go stretch by stretch where they are given its flags.
+const GenRuns* gen_unheld_runs = nullptr;
+
+// rand.byte() once the given bytes are used up: the same draw, the
+// divisions by the constants' counts done by multiplication (the value
+// divided is below 2^57 there: 64 random bits over 20 and 10).
+struct GenByteDraw {
+    const std::vector<uint16_t>* constants;
+    size_t n, among_own;
+    GenDivisor by_own, by_all;
+    explicit GenByteDraw(const KtGenRand& r)
+        : constants(r.constants),
+          n(r.constants ? r.constants->size() : 0),
+          among_own(r.own && r.own <= n ? r.own : n),
+          by_own(among_own),
+          by_all(n) {}
+    uint8_t draw(KtGenRand& r) const {
+        uint64_t v = gen_splitmix(&r.s);
+        const unsigned pick = (unsigned)(v % 20);
+        v /= 20;
+        if (n && pick < 8) {
+            const bool own = v % 10 < 7;
+            const size_t among = own ? among_own : n;
+            const GenDivisor& by = own ? by_own : by_all;
+            v /= 10;
+            const uint64_t q = by.quotient(v);
+            const uint16_t c = (*constants)[v - q * among];
+            return (uint8_t)(c + (int)(q % 3) - 1);
+        }
+        switch (pick % 10) {
+        case 0:
+        case 1: return 0;
+        case 2: return 1;
+        case 3: return 0xFF;
+        case 4: return (uint8_t)(v % 9);
+        case 5: return (uint8_t)(1u << (v % 8));
+        default: return (uint8_t)(v >> 8);
+        }
+    }
+};
+
+// Each unheld byte of [first, end) drawn from rand, in the bytes' order.
+void gen_draw_runs(uint8_t* file, const std::vector<GenRun>& unheld, size_t first, size_t end, KtGenRand& rand) {
+    std::optional<GenByteDraw> fast;
+    for (const GenRun& u : unheld) {
+        const size_t to = std::min(u.to, end);
+        for (size_t k = std::max(u.from, first); k < to; k++) {
+            if (rand.in_size) {
+                file[k] = rand.byte();
+                continue;
+            }
+            if (!fast) fast.emplace(rand);
+            file[k] = fast->draw(rand);
+        }
+    }
+}
+
+}  // namespace
+
 void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, KtGenRand& rand, size_t first) {
+    if (gen_unheld_runs && gen_unheld_runs->of == &held && file.size() <= held.size()) {
+        gen_draw_runs(file.data(), gen_unheld_runs->unheld, first, file.size(), rand);
+        return;
+    }
     for (size_t k = first; k < file.size(); k++)
         if (!held[k]) file[k] = rand.byte();
 }
@@ -82,6 +201,11 @@ void kt_gen_draw_unheld(std::vector<uint8_t>& file, const std::vector<bool>& hel
 void kt_gen_copy_unheld(std::vector<uint8_t>& file, const std::vector<bool>& held, const std::vector<uint8_t>& from,
                         size_t end) {
     const size_t n = std::min(std::min(file.size(), from.size()), end);
+    if (gen_unheld_runs && gen_unheld_runs->of == &held && n <= held.size()) {
+        for (const GenRun& u : gen_unheld_runs->unheld)
+            if (u.from < n) memcpy(file.data() + u.from, from.data() + u.from, std::min(u.to, n) - u.from);
+        return;
+    }
     for (size_t k = 0; k < n; k++)
         if (!held[k]) file[k] = from[k];
 }
@@ -327,6 +451,45 @@ bool unmodelled_fatal(const std::string& end) {
            end.find("unknown address") != std::string::npos || end.find("divide error") != std::string::npos;
 }
 
+// KT_GENERATED_TRACE: a line per drawn state, with what decides its
+// verdict (the image, the ends, registers, counts and the memory left), so
+// that two builds of the kit can be shown to draw and judge alike.
+void gen_trace_run(const char* side, const KtDiffRun& run) {
+    printf(" %s[%s cycles %llu polls %zu writes %zu regs", side, run.end.c_str(), (unsigned long long)run.cycles,
+           run.polls.size(), run.opna.size());
+    for (uint16_t w : run.regs.w) printf(" %04X", w);
+    uint64_t h = rt_fnv1a(nullptr, 0);
+    for (const KtPoll& p : run.polls) {
+        h = rt_fnv1a_update(h, &p.key, sizeof p.key);
+        h = rt_fnv1a_update(h, &p.cycles, sizeof p.cycles);
+    }
+    for (const auto& w : run.opna) {
+        h = rt_fnv1a_update(h, &w.first, sizeof w.first);
+        h = rt_fnv1a_update(h, &w.second, sizeof w.second);
+    }
+    printf(" trace %016llx]", (unsigned long long)h);
+}
+void gen_trace(const std::string& name, const KtDiffRoutine& r, const KtDiffRun& probe, const KtDiffResult* res,
+               const std::string& why, const CpuState* cpu = nullptr) {
+    static const bool on = getenv("KT_GENERATED_TRACE") != nullptr;
+    if (!on) return;
+    printf("trace %s %s%s image %016llx pushed", name.c_str(), r.far_call ? "far" : "near", r.interrupt ? " int" : "",
+           (unsigned long long)rt_fnv1a(r.image.file.data(), r.image.file.size()));
+    for (uint16_t w : r.pushed) printf(" %04X", w);
+    printf(" stop %llu %04X %d", (unsigned long long)r.stop_after, r.stop_key, r.stop_count);
+    gen_trace_run("probe", probe);
+    if (res) {
+        gen_trace_run("listing", res->listing);
+        gen_trace_run("translation", res->translation);
+        printf(" memory %016llx", (unsigned long long)rt_fnv1a(cpu->mem, RT_MEM_SIZE));
+        std::string d = res->difference + "|" + why;
+        for (char& ch : d)
+            if (ch == '\n') ch = ';';
+        printf(" verdict %s", d.c_str());
+    }
+    printf("\n");
+}
+
 }  // namespace
 
 bool kt_generated_register(const KtGenProgram* program) {
@@ -411,6 +574,16 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
     const int states =
         input ? 1 : (int)gen_env_number("KT_GENERATED_STATES", (uint64_t)(row->states ? row->states : p.states));
     const uint64_t seed = p.seed + gen_env_number("KT_GENERATED_SEED", 0);
+    // The image as the listings hold it (00h where none does), and its
+    // stretches of bytes held and unheld: the same for every state.
+    std::vector<uint8_t> listed(end > load ? end - load : 0, 0);
+    std::vector<bool> file_held(listed.size());
+    for (size_t k = 0; k < listed.size(); k++) {
+        int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
+        file_held[k] = v >= 0;
+        listed[k] = v >= 0 ? (uint8_t)v : 0;
+    }
+    const GenRuns image_runs = gen_runs_of(file_held);
     // Every state from the machine as the entry's check found it.
     kt_diff_keep_machine(cpu);
     int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
@@ -429,20 +602,17 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         if (search)
             for (int k = 0; k < out.frame; k++) r.pushed.push_back(rand.word());
         r.image.load_offset = (uint16_t)load;
-        r.image.file.assign(end > load ? end - load : 0, 0);
-        std::vector<bool> file_held(r.image.file.size());
-        for (size_t k = 0; k < r.image.file.size(); k++) {
-            int16_t v = load + k < view.at.size() ? view.at[load + k] : -1;
-            file_held[k] = v >= 0;
-            r.image.file[k] = v >= 0 ? (uint8_t)v : 0;
-        }
+        r.image.file = listed;
         if (p.data) {
+            gen_unheld_runs = &image_runs;
             p.data(&r.image, file_held, rand);
-            for (size_t k = 0; k < r.image.file.size(); k++)
-                if (file_held[k]) r.image.file[k] = (uint8_t)view.at[load + k];
+            gen_unheld_runs = nullptr;
+            // The listings' bytes as they stand, whatever the hook wrote.
+            const size_t n = std::min(r.image.file.size(), listed.size());
+            for (const GenRun& h : image_runs.held)
+                if (h.from < n) memcpy(r.image.file.data() + h.from, listed.data() + h.from, std::min(h.to, n) - h.from);
         } else {
-            for (size_t k = 0; k < r.image.file.size(); k++)
-                if (!file_held[k]) r.image.file[k] = rand.byte();
+            gen_draw_runs(r.image.file.data(), image_runs.unheld, 0, r.image.file.size(), rand);
         }
         KtGenRand state = input ? input->state : KtGenRand{rand.next()};
         state.constants = &constants;
@@ -474,7 +644,11 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         // A run that ends in a fatal error of what the machine does not
         // model (an instruction, a service) is no case either; one of the
         // program's own (its end outside a run) is compared like any end.
-        KtDiffRun probe = kt_diff_listing_run(cpu, r, c);
+        // (The machine is put back below: the kept one, or for a second run
+        // or after the last draw the state this one started from.)
+        const int draws = input ? 1 : 4 * states;
+        const KtDiffAfter after = entered == 0 || drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave;
+        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, after);
         // The ends that make a state no case: the listing's run went where
         // no translation follows.
         auto no_case = [&out, search](const std::string& end) {
@@ -492,15 +666,18 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         };
         if (no_case(probe.end)) {
             out.left = probe.end;
+            gen_trace(c.name, r, probe, nullptr, "");
             continue;
         }
         if (entered == 0 && probe.end == "near return") {
             // Entered by CALL the stack is two bytes higher: a state that
             // writes over its own return address there is no case either.
             r.far_call = false;
-            probe = kt_diff_listing_run(cpu, r, c);
+            kt_diff_listing_put_back(cpu);
+            probe = kt_diff_listing_run(cpu, r, c, drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave);
             if (no_case(probe.end)) {
                 out.left = probe.end;
+                gen_trace(c.name, r, probe, nullptr, "");
                 continue;
             }
         }
@@ -538,6 +715,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             // The game check takes the case noted last as judged here.
             if (kt_check_diff_active()) kt_check_diff_judged(why);
         }
+        gen_trace(c.name, r, probe, &res, why, cpu);
         if (why.empty()) {
             out.agreed++;
             continue;
@@ -545,6 +723,8 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         out.differences.push_back(c.name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") +
                                   ": " + why);
     }
+    // A last state that was no case leaves the machine as its run started.
+    kt_diff_listing_put_back(cpu);
     return out;
 }
 
