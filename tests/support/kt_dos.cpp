@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "runtime/core/dispatch.h"
+#include "runtime/core/front_end.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
@@ -81,8 +82,16 @@ KtEntrySeen kt_seen_at_entry(const CpuState* cpu) {
     return s;
 }
 
+// The machine's calendar starts at one fixed second in every test
+// (2026-01-01 00:00:00 UTC): what a program reads of the date and time, and
+// stores, is the same in every run.
+static int64_t kt_fixed_clock_base() { return 1767225600; }
+static int64_t (*kt_saved_clock_base)() = nullptr;
+
 void KtDosTest::SetUp() {
     machine_reset(cpu);
+    kt_saved_clock_base = rt_front_end.replay_clock_base;
+    rt_front_end.replay_clock_base = kt_fixed_clock_base;
     rt_registry_reset();
     kt_twin_clear();
     rt_bios_init(cpu);
@@ -97,6 +106,7 @@ void KtDosTest::SetUp() {
 }
 
 void KtDosTest::TearDown() {
+    if (kt_saved_clock_base) rt_front_end.replay_clock_base = kt_saved_clock_base;
     dos_files_reset();
     disk_reset();
     rt_registry_set_modules(nullptr);
