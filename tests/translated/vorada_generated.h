@@ -182,6 +182,34 @@ inline void kt_vorada_scene_entry(CpuState* c, KtGenRand& rand) {
 }
 inline void kt_vorada_ax_load(CpuState* c, KtGenRand&) { c->ax = kt_vorada_generated_host().host.load; }
 
+// The script run (40A6h), one state in two (twice the states, so that as
+// many as before run a drawn script) on a picture command, 07h or 08h, then the end:
+// a name of one to eight letters, x and y (each FFFFh one time in four:
+// the picture keeps its place) and the palette at 4800h, past the image.
+// Three times in four the picture buffer holds a picture of a drawn
+// rectangle and service 59 reads no byte over it (the file is empty), so
+// that the command places, frames and draws that picture; else 59 answers
+// as the state drew it.
+inline void kt_vorada_gen_picture_script(CpuState* c, KtGenRand& rand) {
+    if (rand.below(2)) return;
+    const uint16_t at = 0x4700;
+    std::vector<uint8_t> s = {(uint8_t)(rand.below(2) ? 0x08 : 0x07)};
+    for (uint32_t n = 1 + rand.below(8); n > 0; n--) s.push_back((uint8_t)('A' + rand.below(26)));
+    s.push_back(0x00);
+    const uint16_t x = rand.below(4) ? (uint16_t)rand.below(560) : 0xFFFF;
+    const uint16_t y = rand.below(4) ? (uint16_t)rand.below(360) : 0xFFFF;
+    for (uint16_t v : {x, y, (uint16_t)0x4800}) s.push_back((uint8_t)v), s.push_back((uint8_t)(v >> 8));
+    s.push_back(0x00);
+    kt_poke_bytes(*c, kt_lin(c->ds, at), s);
+    c->si = at;
+    if (rand.below(4)) {
+        const uint16_t x1 = (uint16_t)rand.below(560), y1 = (uint16_t)rand.below(360);
+        const uint16_t x2 = (uint16_t)(x1 + rand.below(80)), y2 = (uint16_t)(y1 + rand.below(40));
+        kt_poke_bytes(*c, kt_lin(KT_VORADA_GEN_FREE, 0), kt_vorada_mag(x1, y1, x2, y2));
+        kt_host_set_word(c, KT_VORADA_GEN_FILE, 0x0000);
+    }
+}
+
 // The rows of the entries of both builds (the same table).
 inline std::vector<KtGenRow> kt_vorada_rows() {
     std::vector<KtGenRow> rows = {
@@ -200,6 +228,7 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
+        kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(32),
         // The frame wait with the cel channels running (state 1 three in
         // four), their countdowns 0 to 2 and their scripts at a jump item
         // (FFh and a word, past the image) that leads to another: the steps

@@ -306,6 +306,17 @@ TEST_F(JoMapEdit, RequestsOutsideTheMapAreServedAndTheFirstIsLogged) {
               std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("jo_set_map_cell"), std::string::npos) << r.err;
+    // A cell outside the map, the first such request, is logged too.
+    KtChild cell = kt_run_child([&] {
+        cpu->cx = 20;
+        cpu->dx = 1;
+        cpu->bx = 0x0FAB;
+        if (!serve(KT_STORY, 0x67BD)) exit(3);
+    });
+    EXPECT_EQ(cell.exit_code, 0) << cell.err;
+    EXPECT_NE(cell.err.find("jo_set_map_cell: the cell of 1x1 cells at column 20, row 1 leaves the 10x6 map"),
+              std::string::npos)
+        << cell.err;
     // Inside the map nothing is logged.
     KtChild quiet = kt_run_child([&] {
         cpu->cx = 9;

@@ -14,6 +14,7 @@
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pdr.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_pmd.h"
 #include "translated/ja/pdr/pdr.h"
 #include "translated/ja/pmdb2/pmdb2.h"
@@ -762,16 +763,25 @@ TEST_F(PdrSetupTest, MeasureSpeed) {
     }
 }
 
+// The identity probe waits 256 passes after selecting the identity
+// register of the group that answers (096Ah) and steps over each group
+// before it (097Ch): group 0188h on the first probe, or the four groups of
+// the first probe and then 0188h on the second.
 TEST_F(PdrSetupTest, DetectBoardKinds) {
     struct {
         const char* sound;
         bool found;
         uint8_t kind, a460_used;
-    } cases[] = {{"opna", true, 1, 0}, {"86", true, 2, 1}};
+        size_t steps;  // visits of 097Ch
+    } cases[] = {{"opna", true, 1, 0, 1}, {"86", true, 2, 1, 5}};
     for (auto& c : cases) {
         start_machine(c.sound);
         place_pdr();
+        KtPollRecorder rec;
         ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.sound;
+        EXPECT_EQ(kt_poll_count(0x096A), 256u) << c.sound;
+        EXPECT_EQ(kt_poll_count(0x097C), c.steps) << c.sound;
+        EXPECT_EQ(kt_poll_count(0x0933), 0u) << c.sound;
         EXPECT_EQ((cpu->flags & RT_CF) == 0, c.found) << c.sound;
         EXPECT_EQ(var8(0x106F), c.kind) << c.sound;
         EXPECT_EQ(var8(0x106E), c.a460_used) << c.sound;

@@ -17,6 +17,7 @@
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_pdr.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "tests/support/kt_pps.h"
 #include "tests/support/kt_wav.h"
 #include "translated/ja/ppsdrv/ppsdrv.h"
@@ -384,31 +385,35 @@ TEST_F(PpsdrvInstall, FirstRunTails) {
         const char* out;
         long size, offset, kept;  // -1: not checked
         const char* file;         // the file whose bytes the buffer holds
+        int sizes, fits;          // installed: size and fit options taken (02EAh, 02BDh)
     };
     const Case cases[] = {
-        {"", 0x300, "PPS INSTALLED", 0x400, 0x01EB, (0x01EB + 0x400 + 0x10) >> 4, nullptr},
-        {" /32", 0x300, "PPS INSTALLED", 0x8000, 0x01EB, (0x01EB + 0x8000 + 0x10) >> 4, nullptr},
-        {" -63", 0x300, "PPS INSTALLED", 0xFC00, 0x01EB, (0x01EB + 0xFC00 + 0x10) >> 4, nullptr},
-        {" /0", 2, "PPS BADSIZE", -1, -1, -1, nullptr},
-        {" /64", 2, "PPS BADSIZE", -1, -1, -1, nullptr},
-        {" /300", 2, "PPS BADSIZE", -1, -1, -1, nullptr},
-        {" /32X", 0x300, "PPS INSTALLED", 0x8000, 0x025C, (0x026C + 0x8000) >> 4, "X.PPS"},
-        {"  DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, (0x026C + 0x400) >> 4, "DATA.PPS"},
-        {" /f DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (100 >> 4), "DATA.PPS"},
-        {" A.B\\NAME", 0x300, "PPS INSTALLED", 0x400, 0x025C, -1, "NAME.PPS"},
-        {" NAME.X,DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (3000 >> 4), "NAME.X"},
-        {" BIG", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (3000 >> 4), "BIG.PPS"},
-        {" /63 BIG", 0x300, "PPS INSTALLED", 0xFC00, 0x025C, (0x026C + 0xFC00) >> 4, "BIG.PPS"},
-        {" /f", 2, "PPS FITNOFILE", -1, -1, -1, nullptr},
-        {" /q", 2, "PPS BADOPT", -1, -1, -1, nullptr},
-        {" /", 2, "PPS BADOPT", -1, -1, -1, nullptr},
-        {" /R", 2, "PPS NOTRES", -1, -1, -1, nullptr},
-        {" MISSING", 2, "PPS NOTFOUND", -1, -1, -1, nullptr},
+        {"", 0x300, "PPS INSTALLED", 0x400, 0x01EB, (0x01EB + 0x400 + 0x10) >> 4, nullptr, 0, 0},
+        {" /32", 0x300, "PPS INSTALLED", 0x8000, 0x01EB, (0x01EB + 0x8000 + 0x10) >> 4, nullptr, 1, 0},
+        {" -63", 0x300, "PPS INSTALLED", 0xFC00, 0x01EB, (0x01EB + 0xFC00 + 0x10) >> 4, nullptr, 1, 0},
+        {" /8/16", 0x300, "PPS INSTALLED", 0x4000, 0x01EB, (0x01EB + 0x4000 + 0x10) >> 4, nullptr, 2, 0},
+        {" /0", 2, "PPS BADSIZE", -1, -1, -1, nullptr, 0, 0},
+        {" /64", 2, "PPS BADSIZE", -1, -1, -1, nullptr, 0, 0},
+        {" /300", 2, "PPS BADSIZE", -1, -1, -1, nullptr, 0, 0},
+        {" /32X", 0x300, "PPS INSTALLED", 0x8000, 0x025C, (0x026C + 0x8000) >> 4, "X.PPS", 1, 0},
+        {"  DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, (0x026C + 0x400) >> 4, "DATA.PPS", 0, 0},
+        {" /f DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (100 >> 4), "DATA.PPS", 0, 1},
+        {" A.B\\NAME", 0x300, "PPS INSTALLED", 0x400, 0x025C, -1, "NAME.PPS", 0, 0},
+        {" NAME.X,DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (3000 >> 4), "NAME.X", 0, 0},
+        {" BIG", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (3000 >> 4), "BIG.PPS", 0, 0},
+        {" /63 BIG", 0x300, "PPS INSTALLED", 0xFC00, 0x025C, (0x026C + 0xFC00) >> 4, "BIG.PPS", 1, 0},
+        {" /f", 2, "PPS FITNOFILE", -1, -1, -1, nullptr, 0, 0},
+        {" /q", 2, "PPS BADOPT", -1, -1, -1, nullptr, 0, 0},
+        {" /", 2, "PPS BADOPT", -1, -1, -1, nullptr, 0, 0},
+        {" /R", 2, "PPS NOTRES", -1, -1, -1, nullptr, 0, 0},
+        {" MISSING", 2, "PPS NOTFOUND", -1, -1, -1, nullptr, 0, 0},
     };
     for (const Case& c : cases) {
         KtChild ch = kt_run_child([&] {
+            KtPollRecorder rec;
             int code = run(c.tail);
             uint16_t s = rseg();
+            printf("\nV sizes %zu\nV fits %zu\n", kt_poll_count(0x02EA), kt_poll_count(0x02BD));
             printf("\nV code %d\nV vector %d\nV size %d\nV offset %d\nV kept %u\nV tail %d\n", code,
                    kt_peek16(*cpu, 0x190), kt_peek16(*cpu, kt_lin(s, PPS_DATA_SIZE)),
                    kt_peek16(*cpu, kt_lin(s, PPS_DATA_OFFSET)), kept(), kt_peek8(*cpu, kt_lin(s, 0x80)));
@@ -433,6 +438,8 @@ TEST_F(PpsdrvInstall, FirstRunTails) {
         EXPECT_EQ(v["tail_ok"], 1) << c.tail;
         EXPECT_EQ(v["size"], c.size) << c.tail;
         EXPECT_EQ(v["offset"], c.offset) << c.tail;
+        EXPECT_EQ(v["sizes"], c.sizes) << c.tail;
+        EXPECT_EQ(v["fits"], c.fits) << c.tail;
         if (c.kept >= 0) {
             EXPECT_EQ(v["kept"], c.kept) << c.tail;
         }
