@@ -1,11 +1,14 @@
 #include "tests/support/kt.h"
 
+#include "runtime/core/module.h"
+
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <algorithm>
+#include <ostream>
 #ifndef _WIN32
 #include <ftw.h>
 #include <sys/stat.h>
@@ -224,3 +227,5 @@ std::string kt_run_dir() {
 
 bool kt_run_dir_owned() { return true; }
 #endif
+
+void PrintTo(const ModuleDescriptor* module, std::ostream* os) { *os << (module ? module->name : "no program"); }

@@ -10,6 +10,14 @@
 
 #include "runtime/core/cpu.h"
 
+#include <iosfwd>
+
+struct ModuleDescriptor;
+// Tests parameterised by a program show it by its name (the record's address
+// differs from run to run), so that ctest's names of those tests are the
+// same in every build and every listing of them.
+void PrintTo(const ModuleDescriptor* module, std::ostream* os);
+
 // The folder of shared test data (the x86 vectors, the fuzz findings).
 extern const char kt_shared_dir[];
 // The folder of the sources (for checks that read them).
