@@ -118,21 +118,25 @@ void pmdb2_1dac(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Envelope step.
 
-// The software level one lower, never below F1h (-15).
+// The software level one lower, never below F1h (-15). The decrement at
+// 1F00h jumps back to its clamp, which ends the body before it; the clamp
+// leaves the level in AL.
 static void level_down(CpuState* cpu) {
-    // DEC BYTE [DI+2Dh]; CMP BYTE [DI+2Dh],0Fh; JB; CMP BYTE [DI+2Dh],0F0h; JA;
-    // MOV BYTE [DI+2Dh],0F1h
-    cpu->cycles += 5;
-    uint8_t level = pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
-    pmdb2_cmp8(cpu, level, 0x0F);
-    if (rt_jnc(cpu)) {
-        pmdb2_cmp8(cpu, level, 0xF0);
-        if (!rt_ja(cpu)) {
-            cpu->cycles += 1;
-            level = 0xF1;
-        }
-    }
-    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
+    // DEC BYTE [DI+2Dh]; JMP 1EF0h
+    cpu->cycles += 2;
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+    pmdb2_poll(cpu, 0x1F03);
+    // MOV AL,[DI+2Dh]; CMP AL,0Fh; JB ret
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x0F);
+    if (rt_jc(cpu)) return;
+    // CMP AL,0F0h; JA ret; MOV BYTE [DI+2Dh],0F1h
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xF0);
+    if (rt_ja(cpu)) return;
+    cpu->cycles += 1;
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
 }
 
 void pmdb2_1f00(CpuState* cpu) {
@@ -155,8 +159,10 @@ void pmdb2_1ea8(CpuState* cpu) {
     uint8_t state = pmdb2_rec8(cpu, PMD_PART_ENVELOPE);
     pmdb2_cmp8(cpu, state, 0xFF);
     if (rt_jz(cpu)) RT_TAIL(cpu, pmd_ssg_ext_envelope_step);
+    // CMP BYTE [DI+21h],0; JNZ
     cpu->cycles += 2;
-    if (state == 0) {
+    pmdb2_cmp8(cpu, state, 0);
+    if (rt_jz(cpu)) {
         // Attack: DEC BYTE [DI+23h]; JNZ ret; MOV BYTE [DI+21h],1; MOV AL,[DI+24h]; MOV [DI+2Dh],AL
         if (count_down(cpu, PMD_PART_ENV_AR)) {
             cpu->cycles += 3;
@@ -164,29 +170,35 @@ void pmdb2_1ea8(CpuState* cpu) {
             rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
             pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_al(cpu));
         }
-    } else if (state == 2) {
-        // Release: CMP BYTE [DI+26h],0; JNZ; MOV BYTE [DI+2Dh],0F1h; RET
-        cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_RR), 0);
-        if (rt_jz(cpu)) {
-            cpu->cycles += 1;
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
-        } else if (count_down(cpu, PMD_PART_ENV_RR)) {
-            // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; the level one lower
-            cpu->cycles += 2;
-            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_al(cpu));
-            level_down(cpu);
-        }
     } else {
-        // Decay (and state 3): CMP BYTE [DI+25h],0; JZ ret; the count; reload from +2Bh
+        // CMP BYTE [DI+21h],2; JNZ
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
-        if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
+        pmdb2_cmp8(cpu, state, 2);
+        if (rt_jz(cpu)) {
+            // Release: CMP BYTE [DI+26h],0; JZ to the clamp's MOV BYTE [DI+2Dh],0F1h
             cpu->cycles += 2;
-            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, rt_al(cpu));
-            level_down(cpu);
+            pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_RR), 0);
+            if (rt_jz(cpu)) {
+                cpu->cycles += 1;
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
+            } else if (count_down(cpu, PMD_PART_ENV_RR)) {
+                // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; JMP 1F00h
+                cpu->cycles += 3;
+                rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_al(cpu));
+                level_down(cpu);
+            }
+        } else {
+            // Decay (and state 3): CMP BYTE [DI+25h],0; JZ ret; the count;
+            // MOV AL,[DI+2Bh]; MOV [DI+25h],AL; JMP 1F00h
+            cpu->cycles += 2;
+            pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
+            if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
+                cpu->cycles += 3;
+                rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, rt_al(cpu));
+                level_down(cpu);
+            }
         }
     }
     cpu->cycles += 1;
