@@ -313,17 +313,18 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x2600).with_pushed({0x0002}),
         kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
         // The channel output routines: the callees no listing holds run
-        // natively (the block normalisation, the SSG mixer bits, the
-        // envelope's extended step); the note period's rest jump
+        // natively (the block normalisation, the SSG mixer bits); the note
+        // period's rest jump
         // leaves for another routine's code.
         kt_gen_row(0x1729).cannot("its rest jump goes back into the FM note pitch's code, a polling point only "
                                   "when taken, which the runner counts at every pass"),
         kt_gen_row(0x1756).with_callees({0x185C}),
         kt_gen_row(0x19D9).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1AC3).with_callees({0x1B12}).with_setup(ssg_envelope_kind),
-        kt_gen_row(0x1DAC).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
-        kt_gen_row(0x1E90).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
-        kt_gen_row(0x1EA8).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1DAC).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1E90).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1EA8).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1F05).with_setup(ssg_envelope_kind),
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
     for (const KtGenRow& row : command_rows()) p.rows.push_back(row);
