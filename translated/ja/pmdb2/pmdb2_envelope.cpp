@@ -17,21 +17,6 @@ enum : uint16_t {
     PMD_PART_ENV_C_RR = 0x2C,    // software: release period
 };
 
-// AH := rate - 16, doubled (added to itself) when negative.
-static uint8_t rate_counter(CpuState* cpu, uint16_t rate, int doubled) {
-    cpu->cycles += doubled ? 4 : 2;
-    uint8_t c = pmdb2_sub8(cpu, pmdb2_rec8(cpu, rate), 16);
-    if (doubled && rt_js(cpu)) c = pmdb2_add8(cpu, c, c);
-    return c;
-}
-
-// The release counter: RR x 2 - 16.
-static uint8_t release_counter(CpuState* cpu) {
-    cpu->cycles += 3;
-    uint8_t rr = pmdb2_rec8(cpu, PMD_PART_ENV_RR);
-    return pmdb2_sub8(cpu, pmdb2_add8(cpu, rr, rr), 16);
-}
-
 // ---------------------------------------------------------------------------
 // Note start, AL = the note byte; AX kept.
 
@@ -118,21 +103,25 @@ void pmdb2_1dac(CpuState* cpu) {
 // ---------------------------------------------------------------------------
 // Envelope step.
 
-// The software level one lower, never below F1h (-15).
+// The software level one lower, never below F1h (-15). The decrement at
+// 1F00h jumps back to its clamp, which ends the body before it; the clamp
+// leaves the level in AL.
 static void level_down(CpuState* cpu) {
-    // DEC BYTE [DI+2Dh]; CMP BYTE [DI+2Dh],0Fh; JB; CMP BYTE [DI+2Dh],0F0h; JA;
-    // MOV BYTE [DI+2Dh],0F1h
-    cpu->cycles += 5;
-    uint8_t level = pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
-    pmdb2_cmp8(cpu, level, 0x0F);
-    if (rt_jnc(cpu)) {
-        pmdb2_cmp8(cpu, level, 0xF0);
-        if (!rt_ja(cpu)) {
-            cpu->cycles += 1;
-            level = 0xF1;
-        }
-    }
-    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
+    // DEC BYTE [DI+2Dh]; JMP 1EF0h
+    cpu->cycles += 2;
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+    pmdb2_poll(cpu, 0x1F03);
+    // MOV AL,[DI+2Dh]; CMP AL,0Fh; JB ret
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
+    pmdb2_cmp8(cpu, rt_al(cpu), 0x0F);
+    if (rt_jc(cpu)) return;
+    // CMP AL,0F0h; JA ret; MOV BYTE [DI+2Dh],0F1h
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, rt_al(cpu), 0xF0);
+    if (rt_ja(cpu)) return;
+    cpu->cycles += 1;
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
 }
 
 void pmdb2_1f00(CpuState* cpu) {
@@ -155,8 +144,10 @@ void pmdb2_1ea8(CpuState* cpu) {
     uint8_t state = pmdb2_rec8(cpu, PMD_PART_ENVELOPE);
     pmdb2_cmp8(cpu, state, 0xFF);
     if (rt_jz(cpu)) RT_TAIL(cpu, pmd_ssg_ext_envelope_step);
+    // CMP BYTE [DI+21h],0; JNZ
     cpu->cycles += 2;
-    if (state == 0) {
+    pmdb2_cmp8(cpu, state, 0);
+    if (rt_jz(cpu)) {
         // Attack: DEC BYTE [DI+23h]; JNZ ret; MOV BYTE [DI+21h],1; MOV AL,[DI+24h]; MOV [DI+2Dh],AL
         if (count_down(cpu, PMD_PART_ENV_AR)) {
             cpu->cycles += 3;
@@ -164,29 +155,35 @@ void pmdb2_1ea8(CpuState* cpu) {
             rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_DR));
             pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_al(cpu));
         }
-    } else if (state == 2) {
-        // Release: CMP BYTE [DI+26h],0; JNZ; MOV BYTE [DI+2Dh],0F1h; RET
-        cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_RR), 0);
-        if (rt_jz(cpu)) {
-            cpu->cycles += 1;
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
-        } else if (count_down(cpu, PMD_PART_ENV_RR)) {
-            // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; the level one lower
-            cpu->cycles += 2;
-            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_al(cpu));
-            level_down(cpu);
-        }
     } else {
-        // Decay (and state 3): CMP BYTE [DI+25h],0; JZ ret; the count; reload from +2Bh
+        // CMP BYTE [DI+21h],2; JNZ
         cpu->cycles += 2;
-        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
-        if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
+        pmdb2_cmp8(cpu, state, 2);
+        if (rt_jz(cpu)) {
+            // Release: CMP BYTE [DI+26h],0; JZ to the clamp's MOV BYTE [DI+2Dh],0F1h
             cpu->cycles += 2;
-            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, rt_al(cpu));
-            level_down(cpu);
+            pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_RR), 0);
+            if (rt_jz(cpu)) {
+                cpu->cycles += 1;
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0xF1);
+            } else if (count_down(cpu, PMD_PART_ENV_RR)) {
+                // MOV AL,[DI+2Ch]; MOV [DI+26h],AL; JMP 1F00h
+                cpu->cycles += 3;
+                rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_RR));
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_RR, rt_al(cpu));
+                level_down(cpu);
+            }
+        } else {
+            // Decay (and state 3): CMP BYTE [DI+25h],0; JZ ret; the count;
+            // MOV AL,[DI+2Bh]; MOV [DI+25h],AL; JMP 1F00h
+            cpu->cycles += 2;
+            pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SR), 0);
+            if (rt_jnz(cpu) && count_down(cpu, PMD_PART_ENV_SR)) {
+                cpu->cycles += 3;
+                rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_C_SR));
+                pmdb2_rec_put8(cpu, PMD_PART_ENV_SR, rt_al(cpu));
+                level_down(cpu);
+            }
         }
     }
     cpu->cycles += 1;
@@ -236,13 +233,26 @@ static int phase_counter(CpuState* cpu, uint16_t counter, uint16_t rate) {
     return -1;
 }
 
-// Level := level - C, 0 when that borrows. Returns 1 when it borrowed.
-static int level_minus(CpuState* cpu, uint8_t c) {
-    cpu->cycles += 2;
-    uint8_t level = pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), c);
-    int borrowed = rt_jc(cpu);
-    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
-    return borrowed;
+// Level := level - C with AL = C - 1 from the counter test, 0 when that
+// borrows: INC AL; SUB [DI+2Dh],AL; JNC; MOV BYTE [DI+2Dh],0.
+static void level_minus_floor(CpuState* cpu) {
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
+    pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), rt_al(cpu)));
+    if (rt_jc(cpu)) {
+        cpu->cycles += 1;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
+    }
+}
+
+// AL := rate - 16, doubled when negative: MOV AL,[DI+rate]; SUB AL,16; JNS; ADD AL,AL.
+static void doubled_counter(CpuState* cpu, uint16_t rate) {
+    cpu->cycles += 3;
+    rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, rate), 16));
+    if (rt_js(cpu)) {
+        cpu->cycles += 1;
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), rt_al(cpu)));
+    }
 }
 
 void pmdb2_1f05(CpuState* cpu) {
@@ -250,20 +260,27 @@ void pmdb2_1f05(CpuState* cpu) {
     cpu->cycles += 3;
     rt_set_ah(cpu, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_PHASE)));
     uint8_t phase = rt_ah(cpu);
-    int c;
     if (phase == 0) goto done;
+    // CMP AH,1; JNZ
     cpu->cycles += 2;
+    pmdb2_cmp8(cpu, phase, 1);
     if (phase == 1) {
         // Attack: the level up by C; at 15 the decay (or the sustain).
-        if ((c = phase_counter(cpu, PMD_PART_ENV_C_AR, PMD_PART_ENV_AR)) < 0) goto done;
-        cpu->cycles += 3;
-        uint8_t level = pmdb2_add8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), (uint8_t)c);
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, level);
-        pmdb2_cmp8(cpu, level, 0x0F);
+        if (phase_counter(cpu, PMD_PART_ENV_C_AR, PMD_PART_ENV_AR) < 0) goto done;
+        // INC AL; ADD AL,[DI+2Dh]; MOV [DI+2Dh],AL; CMP AL,0Fh; JAE
+        cpu->cycles += 5;
+        rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
+        rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL)));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_al(cpu));
+        pmdb2_cmp8(cpu, rt_al(cpu), 0x0F);
         if (rt_jc(cpu)) {
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, rate_counter(cpu, PMD_PART_ENV_AR, 0));
+            // MOV AL,[DI+23h]; SUB AL,16; MOV [DI+29h],AL
+            cpu->cycles += 3;
+            rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_AR), 16));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_C_AR, rt_al(cpu));
             goto done;
         }
+        // MOV BYTE [DI+2Dh],0Fh; MOV BYTE [DI+22h],2; CMP BYTE [DI+27h],0Fh; JNZ; MOV BYTE [DI+22h],3
         cpu->cycles += 4;
         pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0x0F);
         pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 2);
@@ -272,36 +289,60 @@ void pmdb2_1f05(CpuState* cpu) {
             cpu->cycles += 1;
             pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 3);
         }
-    } else if (phase == 2) {
+        goto done;
+    }
+    // CMP AH,2; JNZ
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, phase, 2);
+    if (phase == 2) {
         // Decay: the level down by C, stopping at the sustain level.
-        if ((c = phase_counter(cpu, PMD_PART_ENV_C_DR, PMD_PART_ENV_DR)) < 0) goto done;
-        int borrowed = level_minus(cpu, (uint8_t)c);
-        cpu->cycles += 2;
-        uint8_t sustain = pmdb2_rec8(cpu, PMD_PART_ENV_SUSTAIN);
-        pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), sustain);
-        if (borrowed || rt_jc(cpu)) {
-            cpu->cycles += 2;
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, sustain);
+        if (phase_counter(cpu, PMD_PART_ENV_C_DR, PMD_PART_ENV_DR) < 0) goto done;
+        // INC AL; SUB [DI+2Dh],AL; JC end
+        cpu->cycles += 3;
+        rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, pmdb2_sub8(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL), rt_al(cpu)));
+        int end = rt_jc(cpu);
+        if (!end) {
+            // MOV AL,[DI+2Dh]; CMP AL,[DI+27h]; JB end
+            cpu->cycles += 3;
+            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_LEVEL));
+            pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_rec8(cpu, PMD_PART_ENV_SUSTAIN));
+            end = rt_jc(cpu);
+        }
+        if (end) {
+            // MOV AL,[DI+27h]; MOV [DI+2Dh],AL; MOV BYTE [DI+22h],3
+            cpu->cycles += 3;
+            rt_set_al(cpu, pmdb2_rec8(cpu, PMD_PART_ENV_SUSTAIN));
+            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, rt_al(cpu));
             pmdb2_rec_put8(cpu, PMD_PART_ENV_PHASE, 3);
             goto done;
         }
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_DR, rate_counter(cpu, PMD_PART_ENV_DR, 1));
-    } else if (phase == 3) {
+        // the counter from DR; MOV [DI+2Ah],AL
+        doubled_counter(cpu, PMD_PART_ENV_DR);
+        cpu->cycles += 1;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_DR, rt_al(cpu));
+        goto done;
+    }
+    // CMP AH,3; JNZ
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, phase, 3);
+    if (phase == 3) {
         // Sustain: down by C towards 0.
-        if ((c = phase_counter(cpu, PMD_PART_ENV_C_SR, PMD_PART_ENV_SR)) < 0) goto done;
-        if (level_minus(cpu, (uint8_t)c)) {
-            cpu->cycles += 1;
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
-        }
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rate_counter(cpu, PMD_PART_ENV_SR, 1));
+        if (phase_counter(cpu, PMD_PART_ENV_C_SR, PMD_PART_ENV_SR) < 0) goto done;
+        level_minus_floor(cpu);
+        // the counter from SR; MOV [DI+2Bh],AL
+        doubled_counter(cpu, PMD_PART_ENV_SR);
+        cpu->cycles += 1;
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_SR, rt_al(cpu));
     } else {
         // Release: down by C to 0.
-        if ((c = phase_counter(cpu, PMD_PART_ENV_C_RR, PMD_PART_ENV_RR)) < 0) goto done;
-        if (level_minus(cpu, (uint8_t)c)) {
-            cpu->cycles += 1;
-            pmdb2_rec_put8(cpu, PMD_PART_ENV_LEVEL, 0);
-        }
-        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, release_counter(cpu));
+        if (phase_counter(cpu, PMD_PART_ENV_C_RR, PMD_PART_ENV_RR) < 0) goto done;
+        level_minus_floor(cpu);
+        // MOV AL,[DI+26h]; ADD AL,AL; SUB AL,16; MOV [DI+2Ch],AL
+        cpu->cycles += 4;
+        uint8_t rr = pmdb2_rec8(cpu, PMD_PART_ENV_RR);
+        rt_set_al(cpu, pmdb2_sub8(cpu, pmdb2_add8(cpu, rr, rr), 16));
+        pmdb2_rec_put8(cpu, PMD_PART_ENV_C_RR, rt_al(cpu));
     }
 done:
     cpu->cycles += 1;

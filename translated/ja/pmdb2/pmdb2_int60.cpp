@@ -502,24 +502,27 @@ void pmdb2_24e3(CpuState* cpu) {
     cpu->si = pmdb2_var16(cpu, PMD_MUSIC_AREA);
     pmdb2_cmp16(cpu, pmdb2_var16(cpu, cpu->si), 0x001A);
     if (rt_jnz(cpu)) goto fail;
-    // MOV SI,[SI+18h]; ADD SI,[3186h]; SUB SI,4; CMP WORD [SI+2],0040h; JZ
+    // MOV SI,[SI+18h]; ADD SI,[3186h]; SUB SI,4; CMP WORD [SI+2],0040h; JZ accept
     cpu->cycles += 5;
     cpu->si = pmdb2_var16(cpu, (uint16_t)(cpu->si + 0x18));
     cpu->si = pmdb2_add16(cpu, cpu->si, pmdb2_var16(cpu, PMD_MUSIC_AREA));
     cpu->si = pmdb2_sub16(cpu, cpu->si, 4);
     pmdb2_cmp16(cpu, pmdb2_var16(cpu, (uint16_t)(cpu->si + 2)), 0x0040);
     if (rt_jnz(cpu)) {
-        // CMP BYTE [SI+3],0FEh; JNZ fail; CMP BYTE [SI+2],41h; JB fail; JZ
-        cpu->cycles += 5;
+        // CMP BYTE [SI+3],0FEh; JNZ fail; CMP BYTE [SI+2],41h; JB fail
+        cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si + 3)), 0xFE);
         if (rt_jnz(cpu)) goto fail;
+        cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si + 2)), 0x41);
         if (rt_jc(cpu)) goto fail;
-        if (rt_jnz(cpu)) {
-            // INC AL: a version above 41h skips one more word
-            cpu->cycles += 1;
-            rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
-        }
+    }
+    // accept: CMP BYTE [SI+2],41h; JBE; INC AL (a version above 41h skips one more word)
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->si + 2)), 0x41);
+    if (rt_ja(cpu)) {
+        cpu->cycles += 1;
+        rt_set_al(cpu, pmdb2_inc8(cpu, rt_al(cpu)));
     }
     // MOV SI,[SI]; ADD SI,[3186h]; INC AL
     cpu->cycles += 3;
@@ -538,19 +541,16 @@ void pmdb2_24e3(CpuState* cpu) {
         pmdb2_poll(cpu, 0x2524);
         if (rt_jz(cpu)) break;
     }
-    // ADD DX,[3186h]; MOV [3138h],DX; MOV AX,CS; MOV [3136h],AX; RET
-    cpu->cycles += 5;
+    // ADD DX,[3186h]; MOV [3138h],DX; MOV [3136h],CS; RET
+    cpu->cycles += 4;
     cpu->dx = pmdb2_add16(cpu, cpu->dx, pmdb2_var16(cpu, PMD_MUSIC_AREA));
     pmdb2_put16(cpu, PMD_CALLER_DX, cpu->dx);
-    cpu->ax = cpu->cs;
-    pmdb2_put16(cpu, PMD_CALLER_DS, cpu->ax);
+    pmdb2_put16(cpu, PMD_CALLER_DS, cpu->cs);
     rt_ret(cpu, 0);
     return;
 fail:
-    // XOR AX,AX; MOV [3136h],AX; MOV [3138h],AX; RET
-    cpu->cycles += 4;
-    cpu->ax = 0;
-    pmdb2_logic16(cpu, 0);
+    // MOV WORD [3136h],0; MOV WORD [3138h],0; RET
+    cpu->cycles += 3;
     pmdb2_put16(cpu, PMD_CALLER_DS, 0);
     pmdb2_put16(cpu, PMD_CALLER_DX, 0);
     rt_ret(cpu, 0);

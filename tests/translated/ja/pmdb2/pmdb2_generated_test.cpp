@@ -85,6 +85,24 @@ const std::vector<uint16_t> SAVED = {0x0000, 0x1111, 0x2222, 0x3333, 0x4444, 0x5
 // (software 0-2, 3 before the first note, FFh extended) and the extended
 // kind's phase, so that the volume output's and the note start's every kind
 // is drawn.
+// A song with a memo table for the memo service (24E3h): its trailer of
+// either kind, now and then a wrong one, and a table of up to five texts
+// ended by a 0 word, asked for text AL.
+void memo_song(CpuState* c, KtGenRand& rand) {
+    const uint16_t area = 0x3C00;
+    rt_write16(c, c->ds, PMD_MUSIC_AREA, area);
+    rt_write16(c, c->ds, area, rand.below(8) ? 0x001A : 0x001B);
+    rt_write16(c, c->ds, (uint16_t)(area + 0x18), 0x0040);
+    const uint16_t trailer = (uint16_t)(area + 0x3C);
+    static const uint16_t kinds[] = {0x0040, 0xFE41, 0xFE42, 0xFE48, 0xFE40, 0xFD42};
+    rt_write16(c, c->ds, trailer, 0x0050);
+    rt_write16(c, c->ds, (uint16_t)(trailer + 2), kinds[rand.below(6)]);
+    const int texts = (int)rand.below(6);
+    for (int i = 0; i <= 6; i++)
+        rt_write16(c, c->ds, (uint16_t)(area + 0x50 + 2 * i), i < texts ? (uint16_t)(0x0100 + 0x10 * i) : 0);
+    c->ax = (uint16_t)((c->ax & 0xFF00) | rand.below(6));
+}
+
 void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
     c->di = (uint16_t)(PMD_PART_RECORDS + 0x40 * (6 + rand.below(3)));
     static const uint8_t states[] = {0, 1, 2, 3, 0xFF, 0xFF};
@@ -309,20 +327,23 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x2207).interrupt().with_pushed(SAVED),
         kt_gen_row(0x22B5).with_callees(SERVICE_CALLEES),
         kt_gen_row(0x22F9).with_callees(SERVICE_CALLEES),
+        kt_gen_row(0x24E3).with_setup(memo_song),
         kt_gen_row(0x240A).with_pushed({0x0002}).with_setup([](CpuState* c, KtGenRand&) { c->dx = 0x018A; }),
         kt_gen_row(0x2600).with_pushed({0x0002}),
         kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
         // The channel output routines: the callees no listing holds run
-        // natively (the block normalisation, the SSG mixer bits, the
-        // envelope's body and extended step); the note period's rest jump
+        // natively (the block normalisation, the SSG mixer bits); the note
+        // period's rest jump
         // leaves for another routine's code.
         kt_gen_row(0x1729).cannot("its rest jump goes back into the FM note pitch's code, a polling point only "
                                   "when taken, which the runner counts at every pass"),
         kt_gen_row(0x1756).with_callees({0x185C}),
         kt_gen_row(0x19D9).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1AC3).with_callees({0x1B12}).with_setup(ssg_envelope_kind),
-        kt_gen_row(0x1DAC).with_callees({0x1F05}).with_setup(ssg_envelope_kind),
-        kt_gen_row(0x1E90).with_callees({0x1EA8}),
+        kt_gen_row(0x1DAC).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1E90).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1EA8).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1F05).with_setup(ssg_envelope_kind),
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
     for (const KtGenRow& row : command_rows()) p.rows.push_back(row);

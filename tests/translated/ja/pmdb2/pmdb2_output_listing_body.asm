@@ -2,17 +2,18 @@
 ; tone output, the FM volume with its operator total levels, the SSG
 ; volume, key-on and key-off of both kinds of channel, the FM voice search
 ; and mute, the LFO (its step, waveforms, step change and random numbers)
-; and the note starts with the SSG envelope's step. Every entry asserted
-; with offset_is.
+; and the note starts with the SSG envelope's step, its body, the level
+; decrement and the extended step. Every entry asserted with offset_is.
 ;
 ; Where a routine's instructions fill less than the room to the next entry,
 ; the bytes over lie behind an unconditional transfer, unheld (the dead
-; macro). The FM frequency output's channel-3 slot path, the block
-; normalisation, the SSG mixer bits, the FM voice load past its calls and the SSG
-; envelope's body and extended step are left as gaps: their instructions in
-; the shortest forms do not meet the stated offsets, and nothing tells which
-; longer forms they take; so are the byte before 1789h and the jump to the
-; slot path.
+; macro). The envelope's level decrement at 1F00h leaves no room for its
+; clamp before the extended step at 1F05h: it jumps back to the clamp, the
+; last code of the body. The FM frequency output's channel-3 slot path, the
+; block normalisation, the SSG mixer bits and the FM voice load past its
+; calls are left as gaps: their instructions in the shortest forms do not
+; meet the stated offsets, and nothing tells which longer forms they take;
+; so are the byte before 1789h and the jump to the slot path.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -784,6 +785,159 @@ ssg_envelope_step:
     jnz short .tick
 .done:
     ret
-    offset_is 1EA8h
-ssg_envelope_body equ 1EA8h
-ssg_ext_envelope_step equ 1F05h
+
+    offset_is 1EA8h             ; ssg_envelope_body
+ssg_envelope_body:
+    cmp byte [di+21h],0FFh
+    jz short ssg_ext_envelope_step
+    cmp byte [di+21h],0
+    jnz short .not_attack
+    dec byte [di+23h]
+    jnz short .attack_ret
+    mov byte [di+21h],1
+    mov al,[di+24h]
+    mov [di+2Dh],al
+.attack_ret:
+    ret
+.not_attack:
+    cmp byte [di+21h],2
+    jnz short .decay
+    cmp byte [di+26h],0
+    jz short ssg_level_clamp.floor
+    dec byte [di+26h]
+    jnz short ssg_level_clamp.done
+    mov al,[di+2Ch]
+    mov [di+26h],al
+    jmp short ssg_level_down
+.decay:
+    cmp byte [di+25h],0
+    jz short ssg_level_clamp.done
+    dec byte [di+25h]
+    jnz short ssg_level_clamp.done
+    mov al,[di+2Bh]
+    mov [di+25h],al
+    jmp short ssg_level_down
+; The clamp of the level decrement at 1F00h: from 0Fh to F0h it becomes F1h.
+ssg_level_clamp:
+    mov al,[di+2Dh]
+    cmp al,0Fh
+    jb short .done
+    cmp al,0F0h
+    ja short .done
+.floor:
+    mov byte [di+2Dh],0F1h
+.done:
+    ret
+
+    offset_is 1F00h             ; the level decrement
+ssg_level_down:
+    dec byte [di+2Dh]
+    jmp short ssg_level_clamp
+
+    offset_is 1F05h             ; ssg_ext_envelope_step
+ssg_ext_envelope_step:
+    mov ah,[di+22h]
+    or ah,ah
+    jz short .attack_wait
+    cmp ah,1
+    jnz short .decay
+    mov al,[di+29h]
+    dec al
+    jns short .attack_move
+    cmp byte [di+23h],0
+    jz short .attack_wait
+    inc byte [di+29h]
+.attack_wait:
+    ret
+.attack_move:
+    inc al
+    add al,[di+2Dh]
+    mov [di+2Dh],al
+    cmp al,0Fh
+    jae short .attack_end
+    mov al,[di+23h]
+    sub al,16
+    mov [di+29h],al
+    ret
+.attack_end:
+    mov byte [di+2Dh],0Fh
+    mov byte [di+22h],2
+    cmp byte [di+27h],0Fh
+    jnz short .attack_ret
+    mov byte [di+22h],3
+.attack_ret:
+    ret
+.decay:
+    cmp ah,2
+    jnz short .sustain
+    mov al,[di+2Ah]
+    dec al
+    jns short .decay_move
+    cmp byte [di+24h],0
+    jz short .decay_wait
+    inc byte [di+2Ah]
+.decay_wait:
+    ret
+.decay_move:
+    inc al
+    sub [di+2Dh],al
+    jc short .decay_end
+    mov al,[di+2Dh]
+    cmp al,[di+27h]
+    jb short .decay_end
+    mov al,[di+24h]
+    sub al,16
+    jns short .decay_reload
+    add al,al
+.decay_reload:
+    mov [di+2Ah],al
+    ret
+.decay_end:
+    mov al,[di+27h]
+    mov [di+2Dh],al
+    mov byte [di+22h],3
+    ret
+.sustain:
+    cmp ah,3
+    jnz short .release
+    mov al,[di+2Bh]
+    dec al
+    jns short .sustain_move
+    cmp byte [di+25h],0
+    jz short .sustain_wait
+    inc byte [di+2Bh]
+.sustain_wait:
+    ret
+.sustain_move:
+    inc al
+    sub [di+2Dh],al
+    jnc short .sustain_reload
+    mov byte [di+2Dh],0
+.sustain_reload:
+    mov al,[di+25h]
+    sub al,16
+    jns short .sustain_store
+    add al,al
+.sustain_store:
+    mov [di+2Bh],al
+    ret
+.release:
+    mov al,[di+2Ch]
+    dec al
+    jns short .release_move
+    cmp byte [di+26h],0
+    jz short .release_wait
+    inc byte [di+2Ch]
+.release_wait:
+    ret
+.release_move:
+    inc al
+    sub [di+2Dh],al
+    jnc short .release_reload
+    mov byte [di+2Dh],0
+.release_reload:
+    mov al,[di+26h]
+    add al,al
+    sub al,16
+    mov [di+2Ch],al
+    ret

@@ -22,8 +22,8 @@ namespace {
 TEST(Pmdb2OutputListing, AssemblesToEveryStatedOffset) {
     const std::string text = kt_listing_head(0x100) + pmdb2_output_listing_body;
     KtBytes code = kt_nasm(text);
-    ASSERT_EQ(code.size(), 0x1EA8u - 0x100u);
-    for (const char* stated : {"offset_is 1745h", "offset_is 1E75h", "offset_is 1DAAh"}) {
+    ASSERT_EQ(code.size(), 0x1FDCu - 0x100u);
+    for (const char* stated : {"offset_is 1745h", "offset_is 1E75h", "offset_is 1DAAh", "offset_is 1F00h", "offset_is 1F05h"}) {
         std::string moved = text;
         size_t at = moved.find(stated);
         ASSERT_NE(at, std::string::npos) << stated;

@@ -302,7 +302,48 @@ pause:
     offset_is 2440h
 .done:
     ret
-    offset_is 2441h             ; the resume, the memo and the skip to a bar follow
+    offset_is 2441h             ; the resume follows
+
+    gap_to 24E3h
+    offset_is 24E3h             ; get_memo
+get_memo:
+    mov si,[0x3186]
+    cmp word [si],strict word 0x001A
+    jnz short .fail
+    mov si,[si+0x18]
+    add si,[0x3186]
+    sub si,4
+    cmp word [si+2],0x0040
+    jz short .accept
+    cmp byte [si+3],0xFE
+    jnz short .fail
+    cmp byte [si+2],0x41
+    jb short .fail
+.accept:
+    cmp byte [si+2],0x41
+    jbe short .table
+    inc al
+.table:
+    mov si,[si]
+    add si,[0x3186]
+    inc al
+.next:
+    mov dx,[si]
+    or dx,dx
+    jz short .fail
+    add si,2
+    dec al
+    offset_is 2524h
+    jnz short .next
+    add dx,[0x3186]
+    mov [0x3138],dx
+    mov [0x3136],cs
+    ret
+.fail:
+    mov word [0x3136],0
+    mov word [0x3138],0
+    ret
+    offset_is 2540h             ; the skip to a bar follows
 
     gap_to 2600h
     offset_is 2600h             ; the mixer write of the part mask

@@ -296,6 +296,23 @@ TEST_F(Pmdb2Envelope, SoftwareEnvelope) {
     EXPECT_EQ(f8(0x2D), 0xFF);
 }
 
+// 1F00h: the decrement jumps back to the clamp, which reads the decremented
+// level into AL before it tests it; the level F1h is stored without AL.
+TEST_F(Pmdb2Envelope, LevelDecrementLeavesTheDecrementedLevelInAl) {
+    struct Case {
+        uint8_t level, stored, al;
+    };
+    const Case cases[] = {{0x05, 0x04, 0x04}, {0x00, 0xFF, 0xFF}, {0x10, 0xF1, 0x0F},
+                          {0xF1, 0xF1, 0xF0}, {0x80, 0xF1, 0x7F}, {0xF2, 0xF1, 0xF1}};
+    for (const Case& k : cases) {
+        set8(0x2D, k.level);
+        cpu->ax = 0x1234;
+        ASSERT_TRUE(call(pmdb2_1f00));
+        EXPECT_EQ(f8(0x2D), k.stored) << std::hex << (int)k.level;
+        EXPECT_EQ(cpu->ax, 0x1200 | k.al) << std::hex << (int)k.level;
+    }
+}
+
 TEST_F(Pmdb2Envelope, ExtendedEnvelope) {
     // AR 31: counter 15, from 0 to 15 at the note start; phase 2, or 3 with
     // the sustain byte 0Fh.
