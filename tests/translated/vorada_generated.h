@@ -228,6 +228,11 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
+        // The block copy clears the direction flag before its copies: a
+        // state in two enters with it set.
+        kt_gen_row(0x397D).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) c->flags |= 0x0400;
+        }),
         kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(32),
         // The frame wait with the cel channels running (state 1 three in
         // four), their countdowns 0 to 2 and their scripts at a jump item
