@@ -445,6 +445,16 @@ TEST_F(JoDraw, WhipAndRope) {
         uint8_t pose = var8(JO_PLAYER_POSE);
         EXPECT_EQ(p.back().cx, (uint16_t)(19 + pose + (1 + 6 + 2 * (pose - 36))));
     }
+    // That correction is a signed byte of the tables at 290Fh (facing left)
+    // and 2915h: 5 and then -6 there move the pose 11 pixels apart.
+    uint16_t corrected[2] = {0, 0};
+    for (int k = 0; k < 2; k++) {
+        at_rest();
+        set({B(JO_PLAYER_HOOKED, 1), W(JO_SWING_PIVOT_X, 30), W(JO_SWING_PIVOT_Y, 40), B(JO_SWING_ANGLE, 0x80)});
+        for (uint16_t at = 0x290F; at < 0x291B; at++) set8(at, k ? 0xFA : 0x05);
+        corrected[k] = draw().back().cx;
+    }
+    EXPECT_EQ((uint16_t)(corrected[0] - corrected[1]), 11);
 }
 
 TEST_F(JoDraw, TheFinalStageClearPhase) {
