@@ -227,6 +227,10 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x003F).with_pushed({0x1300, 0x1300, KT_VORADA_GEN_MAP}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0046).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
         kt_gen_row(0x0067).with_pushed({0x1300}).with_setup(kt_vorada_scene_entry),
+        // The plane roll from its last inner entry, with the budget to reach
+        // its first frame wait past the clear, the palette and the first
+        // line copies.
+        kt_gen_row(0x040A).with_budget(200000).with_states(4),
         kt_gen_row(0x38BE).with_setup(kt_vorada_gen_rectangle),
         // The block copy clears the direction flag before its copies: a
         // state in two enters with it set.
