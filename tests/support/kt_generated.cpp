@@ -133,57 +133,11 @@ GenRuns gen_runs_of(const std::vector<bool>& held) {
 // over the unheld bytes go stretch by stretch where they are given its flags.
 const GenRuns* gen_unheld_runs = nullptr;
 
-// rand.byte() once the given bytes are used up: the same draw, the
-// divisions by the constants' counts done by multiplication (the value
-// divided is below 2^57 there: 64 random bits over 20 and 10).
-struct GenByteDraw {
-    const std::vector<uint16_t>* constants;
-    size_t n, among_own;
-    GenDivisor by_own, by_all;
-    explicit GenByteDraw(const KtGenRand& r)
-        : constants(r.constants),
-          n(r.constants ? r.constants->size() : 0),
-          among_own(r.own && r.own <= n ? r.own : n),
-          by_own(among_own),
-          by_all(n) {}
-    uint8_t draw(KtGenRand& r) const {
-        uint64_t v = gen_splitmix(&r.s);
-        const unsigned pick = (unsigned)(v % 20);
-        v /= 20;
-        if (n && pick < 8) {
-            const bool own = v % 10 < 7;
-            const size_t among = own ? among_own : n;
-            const GenDivisor& by = own ? by_own : by_all;
-            v /= 10;
-            const uint64_t q = by.quotient(v);
-            const uint16_t c = (*constants)[v - q * among];
-            return (uint8_t)(c + (int)(q % 3) - 1);
-        }
-        switch (pick % 10) {
-        case 0:
-        case 1: return 0;
-        case 2: return 1;
-        case 3: return 0xFF;
-        case 4: return (uint8_t)(v % 9);
-        case 5: return (uint8_t)(1u << (v % 8));
-        default: return (uint8_t)(v >> 8);
-        }
-    }
-};
-
 // Each unheld byte of [first, end) drawn from rand, in the bytes' order.
 void gen_draw_runs(uint8_t* file, const std::vector<GenRun>& unheld, size_t first, size_t end, KtGenRand& rand) {
-    std::optional<GenByteDraw> fast;
     for (const GenRun& u : unheld) {
         const size_t to = std::min(u.to, end);
-        for (size_t k = std::max(u.from, first); k < to; k++) {
-            if (rand.in_size) {
-                file[k] = rand.byte();
-                continue;
-            }
-            if (!fast) fast.emplace(rand);
-            file[k] = fast->draw(rand);
-        }
+        for (size_t k = std::max(u.from, first); k < to; k++) file[k] = rand.byte();
     }
 }
 
