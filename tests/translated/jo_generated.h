@@ -103,7 +103,8 @@ inline void kt_jo_gen_state(CpuState* c, KtGenRand& rand) {
     kt_jo_gen_bytes(c, d, JO_SERIAL_STATE, (uint16_t)(JO_DOOR_LIST + 0x40), rand);
     for (uint16_t* r : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *r = rand.word();
     if (rand.below(2)) c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
-    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    // The arithmetic flags and the direction flag drawn, interrupts enabled.
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
     c->ds = c->es = d;
     c->ss = (uint16_t)(L + JO_SEG_STACK);
     c->sp = JO_STACK_TOP;

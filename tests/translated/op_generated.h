@@ -53,7 +53,8 @@ inline void kt_op_gen_data(KtImage* image, const std::vector<bool>& held, KtGenR
 inline void kt_op_gen_state(CpuState* c, KtGenRand& rand) {
     dos_psp = kt_gen_world<OpGeneratedTest>().seg;
     for (uint16_t* r : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *r = rand.word();
-    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    // The arithmetic flags and the direction flag drawn, interrupts enabled.
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
 }
 
 // The rows of the opening's entries (the same code in both builds): the

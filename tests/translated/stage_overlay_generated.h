@@ -104,7 +104,8 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     c->cx = cam_x;
     c->dx = cam_y;
     c->bp = rand.word();
-    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    // The arithmetic flags and the direction flag drawn, interrupts enabled.
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
 }
 
 // The rows of the enemy library's entries, the same in every overlay: the

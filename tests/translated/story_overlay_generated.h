@@ -209,7 +209,8 @@ inline void kt_story_generated_state(CpuState* c, KtGenRand& rand) {
     c->dx = cam_y;
     c->di = rand.word();
     c->bp = bp;
-    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    // The arithmetic flags and the direction flag drawn, interrupts enabled.
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
 }
 
 // The frame of a routine that saved every register (PUSHA) and then DS

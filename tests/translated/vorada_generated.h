@@ -136,7 +136,8 @@ inline void kt_vorada_generated_state(CpuState* c, KtGenRand& rand) {
     // translation on purpose not.
     kt_poke16(*c, kt_lin(o, VORADA_GLYPH_SMALL_LINES + 14), 0);
     for (uint16_t* w : {&c->ax, &c->bx, &c->cx, &c->dx, &c->si, &c->di, &c->bp}) *w = rand.word();
-    c->flags = (uint16_t)((rand.next() & 0x08D5) | 0x0202);
+    // The arithmetic flags and the direction flag drawn, interrupts enabled.
+    c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
 }
 
 // A rectangle of at least one byte and one line: 38BEh copies nothing of an
