@@ -276,6 +276,16 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
+        // The weapon drawing with a swing under way: alive, off the rope, an
+        // attack frame 1-8 (one past the last), upwards in one state of two,
+        // crouching or facing as drawn.
+        kt_gen_row(0x24CE).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(1 + rand.below(6)));
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_HOOKED), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), (uint8_t)(1 + rand.below(8)));
+            if (rand.below(2)) kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK_UP), 1);
+        }),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
         kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
         kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
