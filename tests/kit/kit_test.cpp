@@ -127,6 +127,25 @@ TEST_F(KitTest, TheListingByteThatDiffersIsFoundToo) {
     EXPECT_NE(r.difference.find("polling points: listing 4, translation 3"), std::string::npos) << r.difference;
 }
 
+// A translation allowed to run ahead at the polling points may be ahead
+// at a stop too, but where both runs return every stretch has run to its
+// end: one instruction more is named.
+TEST_F(KitTest, TheAheadAllowanceCoversAStopButNotAReturn) {
+    KtDiffRoutine s = sum_routine();
+    sum_fault = SUM_COUNT;
+    KtDiffResult r = kt_diff_case(cpu, s, SUM_INPUTS[0]);
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(kt_diff_ahead_difference(r, 4).rfind("instructions: listing 9, translation 10\n", 0), 0u);
+    s.stop_key = 0x0105;
+    s.stop_count = 2;
+    r = kt_diff_case(cpu, s, SUM_INPUTS[0]);
+    EXPECT_EQ(r.listing.end, "stop");
+    EXPECT_EQ(r.listing.cycles, 5u);
+    EXPECT_EQ(r.translation.cycles, 6u);
+    EXPECT_EQ(kt_diff_ahead_difference(r, 4), "");
+    EXPECT_NE(kt_diff_ahead_difference(r, 0), "");
+}
+
 // ---------------------------------------------------------------------------
 // The devices, an endless loop, a callee run natively.
 

@@ -182,10 +182,11 @@ std::vector<KtCheckListing> build_registry() {
         {"shot pass", en_jo_shot_pass_listing},
     };
     // The Japanese main program runs the same code at the same offsets but
-    // for the text scheme (the string routines and the text box, which are
-    // the English build's only), the stage-cleared pose's step and the
-    // enemy area's read limit, which the listings take as values.
-    auto japanese_too = [](const char* what) { return strcmp(what, "strings") != 0 && strcmp(what, "text box") != 0; };
+    // for the text scheme (the string routines, which are the English
+    // build's only, and the text box's characters), the stage-cleared pose's
+    // step and the enemy area's read limit, which the listings take as
+    // values.
+    auto japanese_too = [](const char* what) { return strcmp(what, "strings") != 0; };
     for (const auto& j : jo) {
         rows.push_back(plain("en/JO.EXE", j.what, j.listing));
         if (!japanese_too(j.what)) continue;
@@ -246,7 +247,10 @@ std::vector<KtCheckListing> build_registry() {
         auto listing = j.listing;
         for (const char* program : {"en/JO.EXE", "JO.EXE"}) {
             if (program[0] == 'J' && !japanese_too(j.what)) continue;
-            rows.push_back({program, j.what, [listing](uint8_t fill, uint16_t L) { return gap_define(fill) + listing(L); },
+            const char* text =
+                program[0] == 'J' && strcmp(j.what, "text box") == 0 ? "%define DOUBLE_BYTE_TEXT 1\n" : "";
+            rows.push_back({program, j.what,
+                            [listing, text](uint8_t fill, uint16_t L) { return gap_define(fill) + text + listing(L); },
                             true});
         }
     }

@@ -866,8 +866,11 @@ static std::string ahead_difference(const KtDiffResult& r, uint64_t ahead) {
     std::string d = r.difference;
     // The instruction count of both runs is the lead too, where it is within
     // the allowance (a run stopped at its budget, past the last polling point
-    // a translated stretch counted on entering it).
-    if (d.rfind("instructions: ", 0) == 0 && r.translation.cycles >= r.listing.cycles &&
+    // a translated stretch counted on entering it). Where both returned,
+    // every stretch has run to its end: the counts are equal.
+    const bool returned = r.listing.end == r.translation.end &&
+                          (r.listing.end == "return" || r.listing.end == "near return");
+    if (!returned && d.rfind("instructions: ", 0) == 0 && r.translation.cycles >= r.listing.cycles &&
         r.translation.cycles <= r.listing.cycles + ahead)
         d.erase(0, d.find('\n') + 1);
     // The polling points are the last part compared: a line before them is a real difference.

@@ -173,8 +173,9 @@ int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vecto
 // at the callee's polling points the translation may be up to `ahead`
 // instructions further on than the interpreter. The polling points must
 // agree in key and order with each count at most that far ahead, and so may
-// the final count (a run stopped at its budget inside such a callee);
-// everything else is compared as usual.
+// the final count (a run stopped at its budget inside such a callee; where
+// both runs return, the final counts are equal); everything else is
+// compared as usual.
 int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs,
                          uint64_t ahead);
 // The same test for one result: "" when the runs agree so, else why not.

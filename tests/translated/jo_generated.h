@@ -248,6 +248,32 @@ inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SCHEDULE_HOLD), (uint8_t)(rand.below(2) ? 1 : 0));
     kt_poke8(*c, kt_lin(d, JO_KEEP_MUSIC), (uint8_t)(rand.below(4) == 0));
 }
+// A text for the text box, in the map segment past the drawn map: up to
+// eight pieces (a double-byte character, the double-byte space, a one-byte
+// code and the byte it passes over, a new line), then 00h; no page end
+// (its wait for a button press would not end). A box of 1-4 by 1-2, no
+// delay or (one state in four) one vsync a text byte. The English build
+// reads the same bytes one a character.
+inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
+    const uint16_t m = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_MAP), at = 0x7000;
+    KtBytes text;
+    for (unsigned n = rand.below(9); n > 0; n--) {
+        switch (rand.below(4)) {
+        case 0: text.insert(text.end(), {0x82, (uint8_t)(0xA0 + rand.below(0x50))}); break;
+        case 1: text.insert(text.end(), {0x81, 0x40}); break;
+        case 2: text.insert(text.end(), {(uint8_t)(0x41 + rand.below(0x3F)), (uint8_t)(1 + rand.below(0xFF))}); break;
+        default: text.push_back(0x0D); break;
+        }
+    }
+    text.push_back(0x00);
+    kt_poke_bytes(*c, kt_lin(m, at), text);
+    c->ds = m;
+    c->si = at;
+    c->cx = (uint16_t)rand.below(0x1F);
+    c->di = rand.below(2) ? 0x14 : 0x32;
+    c->bx = (uint16_t)((1 + rand.below(2)) << 8 | (1 + rand.below(4)));
+    c->dx = (uint16_t)((1 + rand.below(7)) << 8 | (rand.below(4) ? 0 : 1));
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -277,6 +303,16 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
+        // The weapon drawing with a swing under way: alive, off the rope, an
+        // attack frame 1-8 (one past the last), upwards in one state of two,
+        // crouching or facing as drawn.
+        kt_gen_row(0x24CE).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(1 + rand.below(6)));
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_HOOKED), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), (uint8_t)(1 + rand.below(8)));
+            if (rand.below(2)) kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK_UP), 1);
+        }),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
         kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
         kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
@@ -337,6 +373,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
                          0x0418, 0x0640, 0x06A0, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The text box typing a text to its end.
+    rows.push_back(kt_gen_row(0x6103).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_text));
     // The stage-clear tally, most states with little to count.
     rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
     // The state check at a lost life: its ten idle frames (the idle frame,

@@ -5,6 +5,13 @@
     %include "../../../support/kt_listing_alone.inc"
     %define DATA 01000h
 %endif
+%ifndef DOUBLE_BYTE_TEXT
+    ; 1: the Japanese build's characters (two bytes each, the space 8140h
+    ; not drawn, a step of 4 bytes); this build's take one byte and draw
+    ; every code, with six NOPs where the Japanese build has INC SI and the
+    ; test of the space
+    %define DOUBLE_BYTE_TEXT 0
+%endif
 
     offset_is 0x6103
 text_box:
@@ -98,18 +105,27 @@ text_box:
     jz .newline
     cmp al, 9
     jz .page_end
+%if DOUBLE_BYTE_TEXT
+    inc si
+%endif
     mov ah, 0
     cmp al, 0x80
     jbe .code
     mov ah, al
     mov al, [si]
 .code:
+%if DOUBLE_BYTE_TEXT
+    cmp ax, 0x8140
+    jz .advance
+%endif
     mov bx, ax
     push dx
     mov di, dx
     mov dl, [cs:0x62B5]
     mov ax, 0x1A
+%if !DOUBLE_BYTE_TEXT
     times 6 nop
+%endif
     call 0x0E6C
     offset_is 0x61D4
     push bx
@@ -121,7 +137,12 @@ text_box:
     pop dx
     pop bx
     pop dx
+.advance:
+%if DOUBLE_BYTE_TEXT
+    add cx, 4
+%else
     add cx, 2
+%endif
     jmp .step
 .newline:
     mov cx, [cs:0x62AE]

@@ -6,7 +6,10 @@
 // place: by the rule for stretches, six NOPs before the driver call of each
 // string routine (after MOV AX,1Bh / 1Ah, up to the returns 08C1h and
 // 08E8h) and six before the text box's character call (up to 61D4h). DATA
-// is the data segment's paragraph.
+// is the data segment's paragraph. With DOUBLE_BYTE_TEXT defined 1 before
+// it, the text box is the Japanese build's: the same routine but for its
+// characters, whose six bytes there are INC SI and the test of the space
+// (8140h), with a step of 4.
 #pragma once
 #include <string>
 

@@ -331,6 +331,9 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x240A).with_pushed({0x0002}).with_setup([](CpuState* c, KtGenRand&) { c->dx = 0x018A; }),
         kt_gen_row(0x2600).with_pushed({0x0002}),
         kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
+        // The board's set-up: the unmasking of the board's line and the
+        // routines the song stop calls, which no listing holds, run natively.
+        kt_gen_row(0x3F11).with_callees({0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0751, 0x2A97, 0x4262}),
         // The channel output routines: the callees no listing holds run
         // natively (the block normalisation, the SSG mixer bits); the note
         // period's rest jump

@@ -1,6 +1,6 @@
-; The installation's number routines at their offsets: the byte and word
-; printers (4173h, 4433h) and the number reader (4409h), every stated
-; offset asserted with offset_is.
+; The installation's routines at their offsets: the board's set-up
+; (3F11h), the byte and word printers (4173h, 4433h) and the number reader
+; (4409h), every stated offset asserted with offset_is.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -8,6 +8,30 @@
     %include "../../../support/kt_listing_alone.inc"
 %endif
 
+    gap_to 3F11h
+    offset_is 3F11h
+init_board:
+    mov ax,cs
+    mov es,ax
+    cmp byte [0x31A3],0
+    jz .done
+    call 0x088C              ; clear_song_state
+    offset_is 3F1Fh
+    call 0x0919              ; init_chip
+    offset_is 3F22h
+    mov dx,0x07BF
+    call 0x2107              ; write_opna
+    offset_is 3F28h
+    call 0x09C0              ; the song stop's entry
+    offset_is 3F2Bh
+    call 0x201D              ; timer_init
+    offset_is 3F2Eh
+    mov al,[0x0113]
+    call 0x4262              ; unmask_board_irq
+    offset_is 3F34h
+.done:
+    ret
+    offset_is 3F35h
     gap_to 4173h
     offset_is 4173h          ; print_byte
     xor ah,ah
