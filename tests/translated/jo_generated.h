@@ -249,7 +249,7 @@ inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_KEEP_MUSIC), (uint8_t)(rand.below(4) == 0));
 }
 // A text for the text box, in the map segment past the drawn map: up to
-// eight pieces (a double-byte character, the double-byte space, a one-byte
+// eight items (a double-byte character, the double-byte space, a one-byte
 // code and the byte it passes over, a new line), then 00h; no page end
 // (its wait for a button press would not end). A box of 1-4 by 1-2, no
 // delay or (one state in four) one vsync a text byte. The English build
