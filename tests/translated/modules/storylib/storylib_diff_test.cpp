@@ -227,6 +227,48 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
     }
 }
 
+// The cell animations that STORY3's and STORY4's per-frame routines step:
+// the strip's phase masked to 0-3 and its half picking the frame, the three
+// cells' phase wrapping from 0Ch to 0 and its third picking each table's
+// word; each from the phases on both sides of every step and wrap, and from
+// bytes no earlier call leaves (the tables' words all distinct, so a word
+// picked wrong shows in the service's SI).
+TEST_F(StoryLibDiff, CellAnimationsOnBothSidesOfTheirWraps) {
+    const std::vector<uint8_t> strip_phases = {0, 1, 2, 3, 4, 5, 0x7F, 0xFE, 0xFF};
+    const std::vector<uint8_t> three_phases = {0, 1, 2, 3, 4, 6, 7, 8, 0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0xFE, 0xFF};
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint16_t phase;
+        uint16_t tables;  // the first of the three cells' three tables (0: the strip)
+        size_t cells;     // the service calls of one run
+    } anims[] = {
+        {3, 0x089C, story3_089c, STORY3_STRIP_PHASE, 0, 12},
+        {3, 0x08D3, story3_08d3, STORY3_THREE_PHASE, STORY3_CELLS_1, 3},
+        {4, 0x08C1, story4_08c1, STORY4_ONE_PHASE, 0, 1},
+        {4, 0x08F8, story4_08f8, STORY4_THREE_PHASE, STORY4_CELLS_1, 3},
+    };
+    for (const auto& a : anims) {
+        SCOPED_TRACE(a.entry);
+        KtStoryImage im = image(a.n);
+        // Nine words of the tables and the three after them (a phase past
+        // 0Bh reads on).
+        if (a.tables)
+            for (int i = 0; i < 12; i++) kt_story_word(im, (uint16_t)(a.tables + 2 * i), (uint16_t)(0x2100 + 0x0111 * i));
+        KtDiffRoutine s = diff(im, modules[a.n - 1], a.entry, a.fn);
+        for (uint8_t p : a.tables ? three_phases : strip_phases) {
+            std::string name = "phase " + std::to_string(p);
+            diff_expect(s, {{name, regs(a.n, 0x0400, 0x0080, 0, [this, a, p](CpuState* c) {
+                                 kt_poke8(*c, kt_lin(story.area, a.phase), p);
+                             })}});
+            // Both runs called service 37 once a cell.
+            ASSERT_EQ(story.calls.size(), 2 * a.cells) << name;
+            for (const KtStoryCall& k : story.calls) EXPECT_EQ(k.number, 37) << name;
+        }
+    }
+}
+
 // The closing boxes that STORY2's and STORY4's closings share: the three
 // boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
 // both runs alike.
