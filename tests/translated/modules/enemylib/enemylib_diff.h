@@ -211,15 +211,11 @@ struct EnemyLibRoutines : EnemyLibDiff {
         std::vector<uint16_t> pushed;
         std::vector<KtDiffCase> cases;
         std::vector<KtDiffCallee> callees = {};
-        // A routine of the overlay's own code: the stage listing whose bytes
-        // the image holds besides the library's.
-        const KtEnemyLibrary& (*stage)() = nullptr;
     };
     void run(const std::vector<Run>& runs) {
         for (const Run& r : runs) {
             int i = index_of(r.overlay);
             KtEnemyImage im = lib_image(i);
-            if (r.stage) kt_enemy_put_stage(im, r.stage());
             KtDiffRoutine s = diff(im, i, r.off, r.fn, r.far_call);
             s.pushed = r.pushed;
             s.callees = r.callees;

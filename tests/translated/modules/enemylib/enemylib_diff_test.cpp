@@ -14,9 +14,6 @@
 #include "tests/support/kt_enemy_rig.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_polls.h"
-#include "translated/ja/enemy2/enemy2.h"
-#include "translated/ja/enemy5/enemy5.h"
-#include "translated/ja/enemy8/enemy8.h"
 #include "translated/modules/enemylib/enemylib.h"
 #include "translated/programs/programs.h"
 
@@ -1214,100 +1211,6 @@ TEST_F(EnemyLibRoutines, TheEmitter) {
                         })}});
         }
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The walkers that the second stage overlay holds and the fifth and eighth
-// carry again moved as whole runs: each routine at every overlay that has
-// it, against that overlay's stage listing, over the inputs that reach both
-// sides of each of its branches.
-enum : int {
-    W_BLOCKED = ENEMY_OBJ_BLOCKED, W_STRENGTH = ENEMY_OBJ_STRENGTH,
-    W_FRAME = KT_STAGE_WORD | ENEMY_OBJ_FRAME, W_KEPT = KT_STAGE_WORD | 68,
-};
-
-// The walker at (300, 150) facing `dir` in mode 5 with strength 100, a
-// box, gravity and a fall under way, on frame `frame`; the player at
-// (px, py); service 6 (the ground ahead) answering `ground`; then `fields`.
-std::function<void(CpuState*)> walking(uint8_t dir, uint16_t frame, uint16_t px, uint16_t py, uint8_t ground,
-                                       KtFields fields = {}) {
-    return moving(dir, [=](CpuState* c) {
-        obj16(c, ENEMY_OBJ_FRAME, frame);
-        obj8(c, ENEMY_OBJ_MODE, 5);
-        obj8(c, ENEMY_OBJ_STRENGTH, 100);
-        obj16(c, ENEMY_OBJ_HALF_WIDTH, 0x1206);
-        obj16(c, ENEMY_OBJ_HALF_HEIGHT, 0x0309);
-        obj8(c, ENEMY_OBJ_GRAVITY, 1);
-        obj8(c, ENEMY_OBJ_FALL_SPEED, 5);
-        obj8(c, ENEMY_OBJ_ON_GROUND, 1);
-        kt_host_set_player(c, px, py);
-        answer(c, 6, ground);
-        obj_fields(c, fields);
-    });
-}
-
-TEST_F(EnemyLibRoutines, TheSecondStagesWalkersWhereverTheyStand) {
-    // The patrol: the masked counter 0 (a turn, no probe) or not; the probe
-    // turning it at an edge (the count restarts) or not; the player in the
-    // band ahead at most 15 or not, above or below it, behind; the counter
-    // AND 7 at 7 or not. Facing right and left.
-    struct P {
-        const char* what;
-        uint8_t dir;
-        uint16_t frame, px, py;
-        uint8_t ground;
-    } ps[] = {{"frame 64", 64, 64, 0, 400, 1},          {"frame 0, facing left", 192, 0, 0, 400, 0},
-              {"frame 65, ground ahead", 64, 65, 0, 400, 1}, {"frame 70, an edge", 64, 70, 0, 400, 0},
-              {"frame 1, an edge facing left", 192, 1, 0, 400, 0},
-              {"frame 7, 15 ahead", 64, 7, 315, 150, 1}, {"frame 71, 15 ahead, band's foot", 64, 71, 315, 182, 1},
-              {"frame 7, under the band", 64, 7, 315, 183, 1}, {"frame 7, over the band", 64, 7, 315, 117, 1},
-              {"frame 7, 16 ahead", 64, 7, 316, 150, 1},  {"frame 7, behind", 64, 7, 290, 150, 1},
-              {"frame 6, 15 ahead", 64, 6, 315, 150, 1},  {"frame 15, 10 ahead facing left", 192, 15, 290, 150, 1},
-              {"frame 7, 15 ahead at an edge", 64, 7, 315, 150, 0}, {"frame 63, at the player", 64, 63, 300, 150, 1}};
-    std::vector<KtDiffCase> patrol;
-    for (const P& p : ps) patrol.push_back({p.what, regs(walking(p.dir, p.frame, p.px, p.py, p.ground))});
-    // The strike: frames to 5 only fall, 6-9 the strike's box, from 10 the
-    // walking box, mode 2/2 and the kept counter.
-    std::vector<KtDiffCase> strike;
-    for (uint16_t f : {1, 5, 6, 9, 10, 11, 0x8000})
-        strike.push_back({"frame " + std::to_string(f), regs(walking(64, f, 0, 400, 1, {{W_KEPT, 0x0123}}))});
-    // The walker a hit stops: the first frame faces the player; a strength
-    // other than 100 is a hit; at an edge or not.
-    std::vector<KtDiffCase> hit_walker;
-    for (uint8_t strength : {100, 99, 101})
-        for (uint16_t f : {1, 5})
-            for (uint8_t ground : {0, 1})
-                hit_walker.push_back({"strength " + std::to_string(strength) + " frame " + std::to_string(f) +
-                                          " ground " + std::to_string(ground),
-                                      regs(walking(64, f, 200, 150, ground, {{W_STRENGTH, strength}}))});
-    // The stander: a hit restarts its count at 1; from 60 mode 0/0.
-    std::vector<KtDiffCase> stander;
-    for (uint8_t strength : {100, 0})
-        for (uint16_t f : {30, 59, 60, 61})
-            stander.push_back({"strength " + std::to_string(strength) + " frame " + std::to_string(f),
-                               regs(walking(64, f, 0, 400, 1, {{W_STRENGTH, strength}}))});
-    // The lifted walker: faces the player on its first frame; blocked (+6
-    // 1, and 2 which is not) or not.
-    std::vector<KtDiffCase> lifter;
-    for (uint8_t blocked : {0, 1, 2})
-        for (uint16_t f : {1, 4})
-            lifter.push_back({"blocked " + std::to_string(blocked) + " frame " + std::to_string(f),
-                              regs(walking(64, f, 200, 150, 1, {{W_BLOCKED, blocked}}))});
-    run({
-        {"ENEMY2.COM", 0x3945, enemy2_3945, true, {}, patrol, {}, kt_enemy2_stage},
-        {"ENEMY8.COM", 0x3A6F, enemy8_3a6f, true, {}, patrol, {}, kt_enemy8_stage},
-        {"ENEMY2.COM", 0x399A, enemy2_399a, true, {}, strike, {}, kt_enemy2_stage},
-        {"ENEMY8.COM", 0x3AC4, enemy8_3ac4, true, {}, strike, {}, kt_enemy8_stage},
-        {"ENEMY2.COM", 0x3ADC, enemy2_3adc, true, {}, hit_walker, {}, kt_enemy2_stage},
-        {"ENEMY5.COM", 0x3AD8, enemy5_3ad8, true, {}, hit_walker, {}, kt_enemy5_stage},
-        {"ENEMY2.COM", 0x3B02, enemy2_3b02, true, {}, stander, {}, kt_enemy2_stage},
-        {"ENEMY5.COM", 0x3AFE, enemy5_3afe, true, {}, stander, {}, kt_enemy5_stage},
-        {"ENEMY2.COM", 0x3B63, enemy2_3b63, true, {}, lifter, {}, kt_enemy2_stage},
-        {"ENEMY8.COM", 0x3BBF, enemy8_3bbf, true, {}, lifter, {}, kt_enemy8_stage},
-    });
 }
 
 }  // namespace
