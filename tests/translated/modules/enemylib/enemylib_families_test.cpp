@@ -5,6 +5,7 @@
 // the inputs that reach both sides of each of its branches.
 #include "tests/translated/ja/enemy2/enemy2_rig.h"
 #include "tests/translated/ja/enemy3/enemy3_rig.h"
+#include "tests/translated/ja/enemy4/enemy4_rig.h"
 #include "tests/translated/ja/enemy5/enemy5_rig.h"
 #include "tests/translated/ja/enemy6/enemy6_rig.h"
 #include "tests/translated/ja/enemy7/enemy7_rig.h"
@@ -67,6 +68,12 @@ struct FamilyRun {
 class KtFamilies : public KtStageDiff {
   protected:
     KtFamilies() : KtStageDiff(kt_enemy2_overlay) {}
+    // Every service keeps the words above SP as it is called (the return
+    // offsets of the calls that lead to it among them).
+    void SetUp() override {
+        KtStageDiff::SetUp();
+        for (KtHostService& service : host.enemy) service = kt_service_keeping_stack(service);
+    }
     // Each run on its own overlay's image (that overlay's stage listing and
     // additions).
     void runs(const std::vector<FamilyRun>& all) {
@@ -145,10 +152,9 @@ TEST_F(KtFamilies, TheSecondStagesWalkersWhereverTheyStand) {
 
 // The burst's three ends and the burst itself at the second and eighth
 // overlays: something carried or not, records free for every piece, for
-// some or for none, the draws' answers low and high; the draw service keeps
-// the words under SP at each draw, so the order of the saves shows.
+// some or for none, the draws' answers low and high (the words the draw
+// service keeps show the order of the saves).
 TEST_F(KtFamilies, TheBurstAndItsEnds) {
-    host.enemy[23] = kt_burst_draw_keeping_stack();
     auto dying = [](uint8_t dir, uint8_t carried, int reserved, uint8_t draw) {
         return moving(dir, [=](CpuState* c) {
             obj8(c, ENEMY_OBJ_IN_USE, 1);
@@ -308,6 +314,62 @@ TEST_F(KtFamilies, ThePatrollerAndItsCompanions) {
         {kt_enemy9_overlay, 0x3908, enemy9_3908, circle},
         {kt_enemy3_overlay, 0x38BC, enemy3_38bc, chase},
         {kt_enemy9_overlay, 0x3958, enemy9_3958, chase},
+    });
+}
+
+// The raiders' routines that stand alone in other overlays (the faller and
+// the homer in the second, the walker that becomes type 17 in the fifth)
+// beside the fourth's, and the fourth's entries inside its runs: the shot
+// with the caller's flags, the random height with the caller's range, the
+// facing step.
+TEST_F(KtFamilies, TheRaidersAloneAndTheirInnerEntries) {
+    std::vector<KtDiffCase> faller;
+    for (uint16_t f : {0, 1, 2})
+        for (uint8_t d : {0x10, 0xF0})
+            for (uint8_t draw : {0, 3})
+                faller.push_back({num("frame", f) + num(" dir", d) + num(" draw", draw),
+                                  regs(walking(d, f, 0, 400, 1, {{PATTERN, 7}}, answers({{23, draw}})))});
+    std::vector<KtDiffCase> homer;
+    for (uint16_t f : {7, 8, 9, 16})
+        for (uint8_t d : {0x20, 0x40, 0xC0})
+            homer.push_back({num("frame", f) + num(" dir", d), regs(walking(d, f, 250, 120, 1))});
+    std::vector<KtDiffCase> walker;
+    for (uint8_t blocked : {0, 1, 2})
+        for (uint8_t d : {0x40, 0xC0})
+            walker.push_back({num("blocked", blocked) + num(" dir", d), regs(walking(d, 1, 0, 400, 1, {{BLOCKED, blocked}}))});
+    std::vector<KtDiffCase> shots;
+    for (uint8_t ah : {0x00, 0x80, 0xFF})
+        for (uint8_t view : {0, 1, 2})
+            for (int used : {0, 24})
+                shots.push_back({num("AH", ah) + num(" in view", view) + num(" records used", used),
+                                 regs(walking(0x30, 3, 0, 400, 1, {{ENEMY_OBJ_IN_VIEW, view}}, [=](CpuState* c) {
+                                     rt_set_hi(&c->ax, ah);
+                                     for (int s = 0; s < used; s++) rec8(c, s, ENEMY_OBJ_IN_USE, 1);
+                                 }))});
+    std::vector<KtDiffCase> heights;
+    for (uint8_t dh : {0, 100, 0xFF})
+        for (uint8_t draw : {0, 99})
+            for (uint16_t px : {100, 500})
+                heights.push_back({num("DH", dh) + num(" draw", draw) + num(" player x", px),
+                                   regs(walking(0x40, 15, px, 150, 1, {}, [=](CpuState* c) {
+                                       rt_set_hi(&c->dx, dh);
+                                       answer(c, 23, draw);
+                                   }))});
+    std::vector<KtDiffCase> facing;
+    for (uint8_t d : {0x0F, 0x10, 0x6F, 0xEF, 0xF0, 0xFF})
+        facing.push_back({num("dir", d), regs(walking(d, 3, 0, 400, 1,
+                                                     {{ENEMY_OBJ_ANIM_SET, 9}, {PATTERN, 5}, {ENEMY_OBJ_ANIM_BRANCH, 4},
+                                                      {ENEMY_OBJ_ANIM_COUNT, 3}}))});
+    runs({
+        {kt_enemy2_overlay, 0x3A75, enemy2_3a75, faller},
+        {kt_enemy4_overlay, 0x37D5, enemy4_37d5, faller},
+        {kt_enemy2_overlay, 0x3B4B, enemy2_3b4b, homer},
+        {kt_enemy4_overlay, 0x385D, enemy4_385d, homer},
+        {kt_enemy5_overlay, 0x3980, enemy5_3980, walker},
+        {kt_enemy4_overlay, 0x382A, enemy4_382a, walker},
+        {kt_enemy4_overlay, 0x3800, enemy4_3800, shots},
+        {kt_enemy4_overlay, 0x3AE8, enemy4_3ae8, heights},
+        {kt_enemy4_overlay, 0x3DE8, enemy4_3de8, facing},
     });
 }
 

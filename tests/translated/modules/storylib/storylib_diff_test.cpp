@@ -269,6 +269,69 @@ TEST_F(StoryLibDiff, CellAnimationsOnBothSidesOfTheirWraps) {
     }
 }
 
+// The ring event at every overlay that has it: AL 1 (nothing), the counter
+// at the ring's twelve sprites and past them, at the step that stops it and
+// after; the single sprite's y below, at and past its limit and its step
+// below and at its end, on counts that are multiples of 4 and not; in the
+// picked form service 3's CX on both sides of 28h. STORY5's entry at the y
+// step as well.
+TEST_F(StoryLibDiff, RingEventAtEveryOverlayThatHasIt) {
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint16_t counter, y, step, angles, radii, limit;
+    } rings[] = {
+        {1, 0x0A6A, story1_0a6a, STORY1_RING_COUNTER, STORY1_SPRITE_Y, STORY1_SPRITE_STEP, STORY1_RING_ANGLES, STORY1_RING_RADII, 0xAF},
+        {2, 0x0D39, story2_0d39, STORY2_RING_COUNTER, STORY2_SPRITE_Y, STORY2_SPRITE_STEP, STORY2_RING_ANGLES, STORY2_RING_RADII, 0x9F},
+        {3, 0x0A14, story3_0a14, STORY3_RING_COUNTER, STORY3_SPRITE_Y, STORY3_SPRITE_STEP, STORY3_RING_ANGLES, STORY3_RING_RADII, 0xAF},
+        {5, 0x0B43, story5_0b43, STORY5_RING_COUNTER, STORY5_SPRITE_Y, STORY5_SPRITE_STEP, STORY5_RING_ANGLES, STORY5_RING_RADII, 0x9F},
+        {6, 0x0BA5, story6_0ba5, STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP, STORY6_RING_ANGLES, STORY6_RING_RADII, 0xAF},
+        {7, 0x09DF, story7_09df, STORY7_RING_COUNTER, STORY7_SPRITE_Y, STORY7_SPRITE_STEP, STORY7_RING_ANGLES, STORY7_RING_RADII, 0x9F},
+        {8, 0x0C7A, story8_0c7a, STORY8_RING_COUNTER, STORY8_SPRITE_Y, STORY8_SPRITE_STEP, STORY8_RING_ANGLES, STORY8_RING_RADII, 0x9F},
+        {10, 0x0FA3, story10_0fa3, STORY10_RING_COUNTER, STORY10_SPRITE_Y, STORY10_SPRITE_STEP, STORY10_RING_ANGLES, STORY10_RING_RADII, 0xAF},
+    };
+    struct Row {
+        uint16_t counter;
+        int y;  // from the limit, or 64h with `at_64`
+        uint8_t step, al;
+        uint16_t cx_3;
+        bool at_64;
+    };
+    const Row rows[] = {
+        {10, -60, 0, 1, 0, false},      {0, -60, 0, 0, 0, false},      {0x26, -60, 0, 0, 0x27, false},
+        {0x27, -60, 0, 0, 0x28, false}, {0x28, -60, 1, 0, 0x28, false}, {0x33, -20, 0, 0, 0, false},
+        {0x34, -20, 0, 0, 0, false},    {0x39, -20, 2, 0, 0x27, false}, {0x3B, -20, 2, 0, 0x29, false},
+        {0x3B, -3, 9, 0, 0, false},     {0x40, -2, 0, 0, 0, false},     {0x40, -1, 0, 0, 0x100, false},
+        {0x40, 0, 10, 0, 0, false},     {0x43, 1, 11, 0, 0, false},     {0x47, 0, 4, 0, 0, false},
+        {0x77, -30, 3, 0, 0, false},    {0x78, 0, 3, 0, 0, false},      {0x79, -30, 3, 0, 0, false},
+        {0xFFFF, -30, 0xFF, 0, 0x28, false}, {0x3B, 0, 2, 0, 0, true}, {0x3C, 0, 2, 0, 0x28, true},
+        {0x3C, 1, 10, 0, 0, true},      {0x3B, -1, 5, 0, 0, true},
+    };
+    for (const auto& k : rings) {
+        SCOPED_TRACE(k.n);
+        KtStoryImage im = image(k.n);
+        kt_ring_put(im, kt_ring_tables(), k.angles, k.radii);
+        std::vector<KtDiffCase> cases;
+        for (const Row& r : rows) {
+            const uint16_t y = (uint16_t)((r.at_64 ? 0x64 : k.limit) + r.y);
+            std::string name = "counter " + std::to_string(r.counter) + " y " + std::to_string(y) +
+                               " step " + std::to_string(r.step) + " AL " + std::to_string(r.al) + " CX of 3 " +
+                               std::to_string(r.cx_3);
+            cases.push_back({name, regs(k.n, 0, 0, 0, [this, k, r, y](CpuState* c) {
+                                 kt_poke16(*c, kt_lin(story.area, k.counter), r.counter);
+                                 kt_poke16(*c, kt_lin(story.area, k.y), y);
+                                 kt_poke8(*c, kt_lin(story.area, k.step), r.step);
+                                 rt_set_lo(&c->ax, r.al);
+                                 story.cx_3 = r.cx_3;
+                             })});
+        }
+        const ModuleDescriptor* m = modules[k.n - 1];
+        diff_expect(diff(im, m, k.entry, k.fn, true), cases);
+        if (k.n == 5) diff_expect(diff(im, m, 0x0C09, story5_0c09, true), cases);
+    }
+}
+
 // The closing boxes that STORY2's and STORY4's closings share: the three
 // boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
 // both runs alike.
