@@ -332,6 +332,45 @@ TEST_F(StoryLibDiff, RingEventAtEveryOverlayThatHasIt) {
     }
 }
 
+// The scene with texts at every overlay that has it, from its start (the
+// head's services, the 120 waits, the texts, the 20 waits and 47), and the
+// inner entries that STORY3 and STORY8 have: the last text entered after its
+// MOV SI with the caller's frame, the last waits with the caller's count,
+// the texts after the second with that text's frame; and STORY8's trigger
+// handler in each scene state.
+TEST_F(StoryLibDiff, TextScenesFromTheirStartsAndInnerEntries) {
+    // PUSHA's eight words (AX CX DX BX SP BP SI DI) and DS, ES.
+    const std::vector<uint16_t> frame = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888, 0x0123, 0x0456};
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } scenes[] = {
+        {1, 0x099E, story1_099e, {}, nullptr},
+        {2, 0x0C42, story2_0c42, {}, nullptr},
+        {3, 0x0928, story3_0928, {}, nullptr},
+        {8, 0x0B6E, story8_0b6e, {}, nullptr},
+        {3, 0x09E8, story3_09e8, frame, [](CpuState* c) { c->si = STORY3_TEXT_4; }},
+        {3, 0x0A01, story3_0a01, {}, [](CpuState* c) { c->cx = 5; }},
+        {3, 0x0A01, story3_0a01, {}, [](CpuState* c) { c->cx = 1; }},
+        {8, 0x0C01, story8_0c01, frame, nullptr},
+        // A trigger handler of STORY8's scene code in each scene state: the
+        // plain forms (a byte register then the service, services in turn).
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 0); }},
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 1); }},
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 2); }},
+    };
+    for (const auto& k : scenes) {
+        SCOPED_TRACE(std::to_string(k.n) + " " + std::to_string(k.entry));
+        KtStoryImage im = image(k.n);
+        KtDiffRoutine s = diff(im, modules[k.n - 1], k.entry, k.fn, true);
+        s.pushed = k.pushed;
+        diff_expect(s, {{"scene", regs(k.n, 0x0400, 0x0080, 1, k.more)}});
+    }
+}
+
 // The closing boxes that STORY2's and STORY4's closings share: the three
 // boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
 // both runs alike.
