@@ -64,7 +64,8 @@ std::vector<KtEnemyTwin> make() {
     t.push_back({0x3ABE, 0x39C1, true, {0x3AFE},
                  {with_draws(in("frame 14", 14, 0x40), 0), with_draws(in("frame 15, draw 0", 15, 0x40), 0),
                   with_draws(in("frame 15, draw 69", 15, 0x40), 69), with_draws(in("frame 15, draw 99", 15, 0xC0), 99)}});
-    t.push_back({0x3B01, 0x3A04, true, {0x3B2F}, frames({7, 39, 40, 41}, {0x40})});
+    t.push_back({0x3B01, 0x3A04, true, {0x3B2F},
+                 frames({7, 39, 40, 41}, {0x40}, {{ENEMY_OBJ_FLAGS, 1}, {ENEMY_OBJ_CONTACT, 1}})});
     std::vector<KtTwinInput> attack = frames({5, 6, 7, 8}, {0x40});
     const struct {
         const char* what;
@@ -90,11 +91,16 @@ std::vector<KtEnemyTwin> make() {
                  plus(frames({1}, {0x10}), {in("landed", 1, 0x10, {{ENEMY_OBJ_ON_GROUND, 1}})})});
     t.push_back({0x3D18, 0x3C1B, true, {0x3D6C}, frames({1, 3, 4, 5, 8, 12, 0xFFFC}, {0x40})});
     std::vector<KtTwinInput> curve;
-    for (uint8_t aim : {64, 128, 192, 0x3F, 0x81, 0xC1, 0})
-        curve.push_back(with_draws(in(("frame 1 aim " + std::to_string(aim)).c_str(), 1, 0x10), 3, aim));
+    // The animation bytes that the facing step clears set; directions on
+    // both sides of a change of the eight facings (0Fh and 10h).
+    const int COUNT = ENEMY_OBJ_ANIM_COUNT, BRANCH = ENEMY_OBJ_ANIM_BRANCH;
+    for (uint8_t aim : {64, 128, 192, 0x3F, 0x81, 0xC1, 0, 0x0F})
+        curve.push_back(with_draws(in(("frame 1 aim " + std::to_string(aim)).c_str(), 1, 0x10, {{COUNT, 3}, {BRANCH, 4}}), 3, aim));
     for (uint16_t f : {12, 13, 20, 21, 25, 26, 30, 31})
         for (uint8_t step : {2, 0xFE})
-            curve.push_back(in(("frame " + std::to_string(f) + " step " + std::to_string(step)).c_str(), f, 0x70, {{SCR, step}}));
+            curve.push_back(in(("frame " + std::to_string(f) + " step " + std::to_string(step)).c_str(), f, 0x70,
+                               {{SCR, step}, {COUNT, 3}, {BRANCH, 4}}));
+    curve.push_back(in("frame 13 step 2 to 0Fh", 13, 0x0D, {{SCR, 2}, {COUNT, 3}}));
     t.push_back({0x3D7C, 0x3C7F, true, {0x3E06}, curve});
     return t;
 }

@@ -12,15 +12,22 @@ enum : uint16_t {
     BURST_KEPT = 0xA000,        // 48 bytes per draw
 };
 
-inline KtHostService kt_burst_draw_keeping_stack() {
-    return [](CpuState* c) {
+// A service that first keeps the 24 words above SP as above, then does what
+// `inner` does (nothing when empty): the return words of the calls in
+// progress reach the memory that the runs are compared by.
+inline KtHostService kt_service_keeping_stack(KtHostService inner) {
+    return [inner](CpuState* c) {
         uint8_t n = kt_host_byte(c, BURST_KEPT_COUNT);
         for (uint16_t k = 0; k < 48; k++)
             kt_host_set_byte(c, (uint16_t)(BURST_KEPT + 48 * n + k),
                              kt_peek8(*c, kt_lin(c->ss, (uint16_t)(c->sp + k))));
         kt_host_set_byte(c, BURST_KEPT_COUNT, (uint8_t)(n + 1));
-        rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 23));
+        if (inner) inner(c);
     };
+}
+
+inline KtHostService kt_burst_draw_keeping_stack() {
+    return kt_service_keeping_stack([](CpuState* c) { rt_set_lo(&c->dx, kt_host_byte(c, ANSWER_DL + 23)); });
 }
 
 // The burst at `entry` of the overlay `ov` (an index of the fixture's

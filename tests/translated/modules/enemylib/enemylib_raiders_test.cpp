@@ -2,8 +2,9 @@
 // the other in one process, so that nothing one overlay's run leaves in the
 // shared code reaches the other's: each routine by the two overlays in turn
 // (both orders) over the inputs both overlays' tests run, each run against
-// its own overlay's listing, whole and stopped at every polling point it
-// passes (where the return words of the calls in progress lie on the stack).
+// its own overlay's listing, whole (with both runs' service calls) and
+// stopped at every polling point it passes (where the return words of the
+// calls in progress lie on the stack).
 #include <map>
 
 #include "runtime/core/registry.h"
@@ -58,6 +59,11 @@ class KtRaidersInTurn : public KtStageDiff {
                 for (uint16_t key : t.keys) keys.push_back(o.ninth ? kt_twin_ninth(t, key) : key);
                 KtDiffRoutine s = diff(images[k], index_of(o.row.name), entry, fn, t.far_call);
                 enemy4_expect_twin_inputs(*this, cpu, t, s, o.row.stage_code, keys);
+                // Whole runs once more with both runs' service calls (numbers,
+                // registers, return offsets) compared.
+                std::vector<KtDiffCase> whole;
+                for (const KtTwinInput& in : t.inputs) whole.push_back({in.name, regs(enemy4_twin_at(in))});
+                expect(s, whole);
                 for (const KtTwinInput& in : t.inputs) expect_at_every_poll(s, {in.name, regs(enemy4_twin_at(in))});
             }
         }

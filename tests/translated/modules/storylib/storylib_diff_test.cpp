@@ -227,6 +227,150 @@ TEST_F(StoryLibDiff, MainRoutineAndNineNineteenForms) {
     }
 }
 
+// The cell animations that STORY3's and STORY4's per-frame routines step:
+// the strip's phase masked to 0-3 and its half picking the frame, the three
+// cells' phase wrapping from 0Ch to 0 and its third picking each table's
+// word; each from the phases on both sides of every step and wrap, and from
+// bytes no earlier call leaves (the tables' words all distinct, so a word
+// picked wrong shows in the service's SI).
+TEST_F(StoryLibDiff, CellAnimationsOnBothSidesOfTheirWraps) {
+    const std::vector<uint8_t> strip_phases = {0, 1, 2, 3, 4, 5, 0x7F, 0xFE, 0xFF};
+    const std::vector<uint8_t> three_phases = {0, 1, 2, 3, 4, 6, 7, 8, 0x0A, 0x0B, 0x0C, 0x0D, 0x0F, 0xFE, 0xFF};
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint16_t phase;
+        uint16_t tables;  // the first of the three cells' three tables (0: the strip)
+        size_t cells;     // the service calls of one run
+    } anims[] = {
+        {3, 0x089C, story3_089c, STORY3_STRIP_PHASE, 0, 12},
+        {3, 0x08D3, story3_08d3, STORY3_THREE_PHASE, STORY3_CELLS_1, 3},
+        {4, 0x08C1, story4_08c1, STORY4_ONE_PHASE, 0, 1},
+        {4, 0x08F8, story4_08f8, STORY4_THREE_PHASE, STORY4_CELLS_1, 3},
+    };
+    for (const auto& a : anims) {
+        SCOPED_TRACE(a.entry);
+        KtStoryImage im = image(a.n);
+        // Nine words of the tables and the three after them (a phase past
+        // 0Bh reads on).
+        if (a.tables)
+            for (int i = 0; i < 12; i++) kt_story_word(im, (uint16_t)(a.tables + 2 * i), (uint16_t)(0x2100 + 0x0111 * i));
+        KtDiffRoutine s = diff(im, modules[a.n - 1], a.entry, a.fn);
+        for (uint8_t p : a.tables ? three_phases : strip_phases) {
+            std::string name = "phase " + std::to_string(p);
+            diff_expect(s, {{name, regs(a.n, 0x0400, 0x0080, 0, [this, a, p](CpuState* c) {
+                                 kt_poke8(*c, kt_lin(story.area, a.phase), p);
+                             })}});
+            // Both runs called service 37 once a cell.
+            ASSERT_EQ(story.calls.size(), 2 * a.cells) << name;
+            for (const KtStoryCall& k : story.calls) EXPECT_EQ(k.number, 37) << name;
+        }
+    }
+}
+
+// The ring event at every overlay that has it: AL 1 (nothing), the counter
+// at the ring's twelve sprites and past them, at the step that stops it and
+// after; the single sprite's y below, at and past its limit and its step
+// below and at its end, on counts that are multiples of 4 and not; in the
+// picked form service 3's CX on both sides of 28h. STORY5's entry at the y
+// step as well.
+TEST_F(StoryLibDiff, RingEventAtEveryOverlayThatHasIt) {
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        uint16_t counter, y, step, angles, radii, limit;
+    } rings[] = {
+        {1, 0x0A6A, story1_0a6a, STORY1_RING_COUNTER, STORY1_SPRITE_Y, STORY1_SPRITE_STEP, STORY1_RING_ANGLES, STORY1_RING_RADII, 0xAF},
+        {2, 0x0D39, story2_0d39, STORY2_RING_COUNTER, STORY2_SPRITE_Y, STORY2_SPRITE_STEP, STORY2_RING_ANGLES, STORY2_RING_RADII, 0x9F},
+        {3, 0x0A14, story3_0a14, STORY3_RING_COUNTER, STORY3_SPRITE_Y, STORY3_SPRITE_STEP, STORY3_RING_ANGLES, STORY3_RING_RADII, 0xAF},
+        {5, 0x0B43, story5_0b43, STORY5_RING_COUNTER, STORY5_SPRITE_Y, STORY5_SPRITE_STEP, STORY5_RING_ANGLES, STORY5_RING_RADII, 0x9F},
+        {6, 0x0BA5, story6_0ba5, STORY6_RING_COUNTER, STORY6_SPRITE_Y, STORY6_SPRITE_STEP, STORY6_RING_ANGLES, STORY6_RING_RADII, 0xAF},
+        {7, 0x09DF, story7_09df, STORY7_RING_COUNTER, STORY7_SPRITE_Y, STORY7_SPRITE_STEP, STORY7_RING_ANGLES, STORY7_RING_RADII, 0x9F},
+        {8, 0x0C7A, story8_0c7a, STORY8_RING_COUNTER, STORY8_SPRITE_Y, STORY8_SPRITE_STEP, STORY8_RING_ANGLES, STORY8_RING_RADII, 0x9F},
+        {10, 0x0FA3, story10_0fa3, STORY10_RING_COUNTER, STORY10_SPRITE_Y, STORY10_SPRITE_STEP, STORY10_RING_ANGLES, STORY10_RING_RADII, 0xAF},
+    };
+    struct Row {
+        uint16_t counter;
+        int y;  // from the limit, or 64h with `at_64`
+        uint8_t step, al;
+        uint16_t cx_3;
+        bool at_64;
+    };
+    const Row rows[] = {
+        {10, -60, 0, 1, 0, false},      {0, -60, 0, 0, 0, false},      {0x26, -60, 0, 0, 0x27, false},
+        {0x27, -60, 0, 0, 0x28, false}, {0x28, -60, 1, 0, 0x28, false}, {0x33, -20, 0, 0, 0, false},
+        {0x34, -20, 0, 0, 0, false},    {0x39, -20, 2, 0, 0x27, false}, {0x3B, -20, 2, 0, 0x29, false},
+        {0x3B, -3, 9, 0, 0, false},     {0x40, -2, 0, 0, 0, false},     {0x40, -1, 0, 0, 0x100, false},
+        {0x40, 0, 10, 0, 0, false},     {0x43, 1, 11, 0, 0, false},     {0x47, 0, 4, 0, 0, false},
+        {0x77, -30, 3, 0, 0, false},    {0x78, 0, 3, 0, 0, false},      {0x79, -30, 3, 0, 0, false},
+        {0xFFFF, -30, 0xFF, 0, 0x28, false}, {0x3B, 0, 2, 0, 0, true}, {0x3C, 0, 2, 0, 0x28, true},
+        {0x3C, 1, 10, 0, 0, true},      {0x3B, -1, 5, 0, 0, true},
+    };
+    for (const auto& k : rings) {
+        SCOPED_TRACE(k.n);
+        KtStoryImage im = image(k.n);
+        kt_ring_put(im, kt_ring_tables(), k.angles, k.radii);
+        std::vector<KtDiffCase> cases;
+        for (const Row& r : rows) {
+            const uint16_t y = (uint16_t)((r.at_64 ? 0x64 : k.limit) + r.y);
+            std::string name = "counter " + std::to_string(r.counter) + " y " + std::to_string(y) +
+                               " step " + std::to_string(r.step) + " AL " + std::to_string(r.al) + " CX of 3 " +
+                               std::to_string(r.cx_3);
+            cases.push_back({name, regs(k.n, 0, 0, 0, [this, k, r, y](CpuState* c) {
+                                 kt_poke16(*c, kt_lin(story.area, k.counter), r.counter);
+                                 kt_poke16(*c, kt_lin(story.area, k.y), y);
+                                 kt_poke8(*c, kt_lin(story.area, k.step), r.step);
+                                 rt_set_lo(&c->ax, r.al);
+                                 story.cx_3 = r.cx_3;
+                             })});
+        }
+        const ModuleDescriptor* m = modules[k.n - 1];
+        diff_expect(diff(im, m, k.entry, k.fn, true), cases);
+        if (k.n == 5) diff_expect(diff(im, m, 0x0C09, story5_0c09, true), cases);
+    }
+}
+
+// The scene with texts at every overlay that has it, from its start (the
+// head's services, the 120 waits, the texts, the 20 waits and 47), and the
+// inner entries that STORY3 and STORY8 have: the last text entered after its
+// MOV SI with the caller's frame, the last waits with the caller's count,
+// the texts after the second with that text's frame; and STORY8's trigger
+// handler in each scene state.
+TEST_F(StoryLibDiff, TextScenesFromTheirStartsAndInnerEntries) {
+    // PUSHA's eight words (AX CX DX BX SP BP SI DI) and DS, ES.
+    const std::vector<uint16_t> frame = {0x1111, 0x2222, 0x3333, 0x4444, 0xFEF0, 0x6666, 0x7777, 0x8888, 0x0123, 0x0456};
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+        std::vector<uint16_t> pushed;
+        std::function<void(CpuState*)> more;
+    } scenes[] = {
+        {1, 0x099E, story1_099e, {}, nullptr},
+        {2, 0x0C42, story2_0c42, {}, nullptr},
+        {3, 0x0928, story3_0928, {}, nullptr},
+        {8, 0x0B6E, story8_0b6e, {}, nullptr},
+        {3, 0x09E8, story3_09e8, frame, [](CpuState* c) { c->si = STORY3_TEXT_4; }},
+        {3, 0x0A01, story3_0a01, {}, [](CpuState* c) { c->cx = 5; }},
+        {3, 0x0A01, story3_0a01, {}, [](CpuState* c) { c->cx = 1; }},
+        {8, 0x0C01, story8_0c01, frame, nullptr},
+        // A trigger handler of STORY8's scene code in each scene state: the
+        // plain forms (a byte register then the service, services in turn).
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 0); }},
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 1); }},
+        {8, 0x0770, story8_0770, {}, [](CpuState* c) { kt_poke8(*c, kt_lin(c->cs, STORY8_SCENE_STATE), 2); }},
+    };
+    for (const auto& k : scenes) {
+        SCOPED_TRACE(std::to_string(k.n) + " " + std::to_string(k.entry));
+        KtStoryImage im = image(k.n);
+        KtDiffRoutine s = diff(im, modules[k.n - 1], k.entry, k.fn, true);
+        s.pushed = k.pushed;
+        diff_expect(s, {{"scene", regs(k.n, 0x0400, 0x0080, 1, k.more)}});
+    }
+}
+
 // The closing boxes that STORY2's and STORY4's closings share: the three
 // boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
 // both runs alike.
