@@ -12,6 +12,7 @@
 
 #include "runtime/core/registry.h"
 #include "tests/support/kt_check.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_pdr.h"
 #include "tests/support/kt_polls.h"
@@ -375,6 +376,37 @@ TEST_F(PdrTest, CountAndDivisorLimits) {
     auto ws = level_writes();
     ASSERT_EQ(ws.size(), 4u);
     EXPECT_NEAR((double)(ws[1].ns - ws[0].ns), 34650 * 1e9 / 2457600.0, 5000.0);
+}
+
+// The timer as a start sets it: counter 0 in mode 3, binary, the count's low
+// byte then its high byte (control word 36h), then the count of the rate,
+// 34650 / divisor (divisor 0 as 1), doubled in slow mode. Entered at 018Ch
+// only the count is written, and AL is left with its high byte.
+TEST_F(PdrTest, StartSetsTheTimerCounter) {
+    place_pdr();
+    put_sample(0, {0x12, 0x34});
+    const struct {
+        uint8_t low_only, divisor;
+        uint16_t count;
+    } cases[] = {{0, 100, 346}, {1, 100, 692}, {0, 0, 34650}, {0, 255, 135}};
+    for (auto& c : cases) {
+        set8(PDR_LOW_ONLY, c.low_only);
+        KtPortLog log;
+        start(0x01, 0, 2, c.divisor, 0);
+        EXPECT_EQ(kt_port_text(log.of({0x71, 0x77})),
+                  kt_port_text({kt_out(0x77, 0x36), kt_out(0x71, (uint8_t)c.count), kt_out(0x71, (uint8_t)(c.count >> 8))}))
+            << (int)c.low_only << " " << (int)c.divisor;
+        cpu->ax = 0;
+        dos_int(cpu, 0x63);
+    }
+    cpu->cs = pseg;
+    cpu->cx = 0xABCD;
+    rt_push16(cpu, 0x1234);
+    KtPortLog log;
+    rt_call(cpu, pdr_018c);
+    EXPECT_EQ(cpu->ret_ip, 0x1234);
+    EXPECT_EQ(kt_port_text(log.all), kt_port_text({kt_out(0x71, 0xCD), kt_out(0x71, 0xAB)}));
+    EXPECT_EQ(rt_lo(cpu->ax), 0xAB);
 }
 
 TEST_F(PdrTest, TickDuringHandlerDropped) {

@@ -394,6 +394,11 @@ TEST_F(Pmdb2Mask, FmMaskAndUnmask) {
         mask((uint8_t)part);
         EXPECT_EQ(count(0x40, bank), 1);  // slot 1's total level := 7Fh
         EXPECT_EQ(count(0x40, !bank), 0);
+        // The voice reloaded is the part's own (byte 31h), its block in the
+        // voice area: the block's byte 24 (feedback and algorithm) to B0h.
+        const uint8_t voice = (uint8_t)(5 + part);
+        put_byte((uint16_t)(rec + PMD_PART_VOICE), voice);
+        for (int v = 0; v < 16; v++) put_byte((uint16_t)(word_at(PMD_VOICE_AREA) + 32 * v + 24), (uint8_t)(0x08 + v));
         for (uint16_t pointer : {0x0000, 0x4000}) {
             put_word(rec, pointer);
             put_byte(mute(part), 1);
@@ -401,6 +406,10 @@ TEST_F(Pmdb2Mask, FmMaskAndUnmask) {
             mask((uint8_t)(0x80 | part));
             EXPECT_EQ(byte_at(mute(part)), 0);
             EXPECT_GT(count(0xB0, bank), 0);               // the voice's feedback and algorithm
+            for (const KtOpnaWrite& w : kt_opna_writes())
+                if (w.reg == 0xB0 && w.bank == bank) {
+                    EXPECT_EQ(w.value, 0x08 + voice);
+                }
             EXPECT_EQ(count(0xB4, bank), pointer ? 1 : 0);  // the sides
             EXPECT_EQ(byte_at(PMD_CH3_KEEP_B2), 0);
         }
