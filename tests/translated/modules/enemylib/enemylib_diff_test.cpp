@@ -70,6 +70,9 @@ TEST_F(EnemyLibDiff, FallsAndTheTail) {
     expect(diff(im1, e1, 0x0081, enemylib_0081), rebound);
     expect(diff(im1, e1, 0x009F, enemylib_009f), {{"AL 9", regs(fall(1, 0, 1, 3, al(9)))}, {"AL 80h", regs(fall(1, 0, 1, 3, al(0x80)))}});
     expect(diff(im4, e4, 0x00A6, enemylib_00a6), {{"on the ground", regs(fall(1, 0, 1, 9))}});
+    // The landing's and the rebound's RETs, entries of their own.
+    expect(diff(im1, e1, 0x0080, enemylib_0080), {{"the lone RET", regs(fall(1, 0, 1, 7))}});
+    expect(diff(im1, e1, 0x00AA, enemylib_00aa), {{"the lone RET", regs(fall(1, 0, 1, 7))}});
 
     auto tail = [](uint16_t di) {
         return [di](CpuState* c) {
@@ -1097,10 +1100,15 @@ TEST_F(EnemyLibRoutines, BehavioursAndFirstFrameHelpers) {
     std::vector<KtDiffCase> boxes;
     for (uint8_t step : {0, 13, 14})
         boxes.push_back({"pattern " + std::to_string(step), regs(pattern(step, 0))});
+    // The contact and always-run flags set before, so that their clearing shows.
     std::vector<KtDiffCase> flagged;
     for (uint8_t step : {10, 11})
         for (uint8_t scratch : {0, 1})
-            flagged.push_back({"pattern " + std::to_string(step) + " +64 " + std::to_string(scratch), regs(pattern(step, scratch))});
+            flagged.push_back({"pattern " + std::to_string(step) + " +64 " + std::to_string(scratch), regs([=](CpuState* c) {
+                                   pattern(step, scratch)(c);
+                                   obj8(c, ENEMY_OBJ_CONTACT, 1);
+                                   obj8(c, ENEMY_OBJ_ALWAYS_RUN, 1);
+                               })});
     auto facing = [](uint8_t d) {
         return [d](CpuState* c) {
             obj8(c, ENEMY_OBJ_DIRECTION, d);
