@@ -151,7 +151,7 @@ TEST_F(KtFamilies, TheSecondStagesWalkersWhereverTheyStand) {
 }
 
 // The burst's three ends and the burst itself at the second and eighth
-// overlays: something carried or not, records free for every piece, for
+// overlays: something carried or not, records free for every fragment, for
 // some or for none, the draws' answers low and high (the words the draw
 // service keeps show the order of the saves).
 TEST_F(KtFamilies, TheBurstAndItsEnds) {
