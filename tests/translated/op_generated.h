@@ -224,6 +224,15 @@ inline std::string op_gen_without_int_frame(const KtDiffResult& r) {
     return d.erase(at, eol == std::string::npos ? std::string::npos : eol - at + 1);
 }
 
+// The same for a routine whose stretches count the instructions after a
+// call before it (kt_diff_expect_ahead's allowance `ahead`).
+template <uint64_t ahead>
+std::string op_gen_without_int_frame_ahead(const KtDiffResult& r) {
+    KtDiffResult a = r;
+    a.difference = kt_diff_ahead_difference(r, ahead);
+    return op_gen_without_int_frame(a);
+}
+
 // The rows of the picture routines (the same code in both builds): the
 // buffers in free memory, the decoder a RETF, the load and the flip native;
 // the routines that clear the direction flag themselves entered with it set
@@ -366,6 +375,122 @@ inline std::vector<KtGenRow> kt_op_text_rows() {
             kt_sound.joystick = {answers[rand.below(sizeof answers)]};
             kt_sound.joystick_index = 0;
         }),
+    };
+}
+
+// The stream in a drawn state: the buffer in free memory holding up to
+// 300 drawn bytes from a drawn read position, the file's remainder none in
+// half the states (the end comes at the buffer's end), the ring's last 18
+// bytes drawn (what an earlier unpack left there).
+inline void op_gen_stream(CpuState* c, KtGenRand& rand) {
+    const uint16_t buffer = (uint16_t)(0x6000 + 0x100 * rand.below(4));
+    const uint16_t at = (uint16_t)rand.below(0x100);
+    const uint16_t left = (uint16_t)(rand.below(8) ? rand.below(300) : rand.word());
+    rt_write16(c, c->cs, 0x3B24, buffer);
+    rt_write16(c, c->cs, 0x3B26, at);
+    rt_write16(c, c->cs, 0x3B28, left);
+    for (uint16_t k = 0; k < 300; k++) rt_write8(c, buffer, (uint16_t)(at + k), rand.byte());
+    rt_write16(c, c->cs, 0x3B2A, (uint16_t)(rand.below(2) ? 0 : rand.word()));
+    rt_write16(c, c->cs, 0x3B2C, (uint16_t)(rand.below(2) ? 0 : rand.word()));
+    for (uint16_t k = 0x0FEE; k < 0x1000; k++) rt_write8(c, c->cs, (uint16_t)(0x3B2F + k), rand.byte());
+    // The operand byte at 09C6h, where the byte read keeps AH, as the last
+    // read left it (the caller's AH): a state in which the routine changes
+    // a byte that it then runs is no case.
+    rt_write8(c, c->cs, 0x09C6, rt_hi(c->ax));
+}
+
+// The stream as the load and the unpacker read it: AH 0 at each read (the
+// open's handle, the unpacker's AX := 0).
+inline void op_gen_stream_ah0(CpuState* c, KtGenRand& rand) {
+    op_gen_stream(c, rand);
+    rt_write8(c, c->cs, 0x09C6, 0);
+}
+
+// A packed file that the game folder has and that unpacks within the
+// budget (the effects'), DS = CS.
+inline void op_gen_short_file(CpuState* c, KtGenRand&) {
+    c->ds = c->cs;
+    c->dx = 0x0418;
+}
+
+// The board status: none (FFh), the board that drops a song name's final
+// "2" (0), or another.
+inline void op_gen_board(CpuState* c, KtGenRand& rand) {
+    static const uint8_t status[] = {0xFF, 0x00, 0x01, 0x04};
+    rt_write8(c, c->cs, 0x39F0, status[rand.below(4)]);
+}
+
+// A destination in free memory at a drawn offset (the unpacker's DI wraps
+// within its segment).
+inline void op_gen_destination(CpuState* c, KtGenRand& rand) {
+    c->es = (uint16_t)(0x7000 + 0x100 * rand.below(4));
+    c->di = rand.word();
+}
+
+// The rows of the file and music routines (the same code in both builds):
+// the opens of a file that the game folder has in three states of four (the
+// drive search's round and the disk prompt in the others, up to the
+// budget), the stream and the unpacker over drawn buffers, the music
+// gateway with each board status.
+inline std::vector<KtGenRow> kt_op_file_rows() {
+    return {
+        kt_gen_row(0x04B3).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(4) != 0) op_gen_file(c, rand);
+            rt_write8(c, c->cs, 0x042E, (uint8_t)(rand.below(2) ? 0x41 + rand.below(26) : rand.byte()));
+        }),
+        // No key waits (a key the listing's run takes is not put back for
+        // the translation's): the joystick answers a button or none, the
+        // last answer repeating.
+        kt_gen_row(0x050E).with_setup([](CpuState*, KtGenRand& rand) {
+            host_keyboard = KeyboardState{};
+            static const uint8_t answers[] = {0xFF, 0xEF, 0xDF, 0x30};
+            kt_sound.joystick = {answers[rand.below(sizeof answers)]};
+            kt_sound.joystick_index = 0;
+        }),
+        // The loads count the test after each call before it (the open's
+        // polling points see them ahead).
+        kt_gen_row(0x0834).cannot(
+            "the byte reads keep AH in an operand byte of their own code, and the header's word reads set AH to the "
+            "file's bytes there, so the load runs bytes it stored (its open and reads run in their own rows)"),
+        kt_gen_row(0x0863).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_stream_ah0(c, rand);
+            op_gen_destination(c, rand);
+        }),
+        kt_gen_row(0x08E9).with_judge(op_gen_without_int_frame_ahead<1>).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_stream(c, rand);
+            op_gen_short_file(c, rand);
+        }),
+        // The song and effect loads: the status drawn, the opening's own
+        // names (the first song's ends in "2"), the files short enough
+        // that both runs return; the packed load native (its byte reads run
+        // bytes they store).
+        kt_gen_row(0x0FD7).with_callees({0x0834, 0x1043}).with_judge(op_gen_without_int_frame_ahead<4>).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_short_file(c, rand);
+            op_gen_board(c, rand);
+        }),
+        // The song load with no board (with one, the stop's driver calls
+        // run past the budget without a polling point of the load's, and
+        // the runs are stopped in the driver: the load's own tests judge it).
+        kt_gen_row(0x0FFD).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_short_file(c, rand);
+            c->dx = rand.below(2) ? 0x1283 : 0x236B;
+            rt_write8(c, c->cs, 0x39F0, 0xFF);
+            if (rand.below(2)) c->flags |= RT_DF;
+        }),
+        kt_gen_row(0x103B).with_setup(op_gen_board),
+        kt_gen_row(0x1043).with_setup(op_gen_board),
+        kt_gen_row(0x1055).with_setup(op_gen_board),
+        kt_gen_row(0x1067).with_setup(op_gen_board),
+        // The first byte the word's second read keeps in the operand byte:
+        // AH that byte already (else the read runs a byte it changed).
+        kt_gen_row(0x093C).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_stream(c, rand);
+            const uint8_t first =
+                rt_read8(c, rt_read16(c, c->cs, 0x3B24), rt_read16(c, c->cs, 0x3B26));
+            rt_set_hi(&c->ax, first);
+            rt_write8(c, c->cs, 0x09C6, first);
+        }),
+        kt_gen_row(0x0949).with_setup(op_gen_stream),
     };
 }
 

@@ -66,9 +66,9 @@ open:
     dos_int(cpu, 0x21);
     if (!rt_jc(cpu)) {
         cpu->cycles += 9;
-        op_write16(cpu, cpu->es, 0x3B22, cpu->ax);
-        rt_set_lo(&cpu->dx, op_read8(cpu, cpu->es, 0x042F));
-        op_write8(cpu, cpu->es, 0x042E, rt_lo(cpu->dx));
+        op_write16(cpu, cpu->ds, 0x3B22, cpu->ax);
+        rt_set_lo(&cpu->dx, op_read8(cpu, cpu->ds, 0x042F));
+        op_write8(cpu, cpu->ds, 0x042E, rt_lo(cpu->dx));
         cpu->es = op_pop16(cpu);
         cpu->di = op_pop16(cpu);
         cpu->si = op_pop16(cpu);

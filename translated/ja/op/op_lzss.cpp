@@ -17,7 +17,7 @@ void op_08e9(CpuState* cpu) {
     cpu->cycles += 8;
     op_write16(cpu, cpu->cs, 0x3B22, cpu->ax);
     op_write16(cpu, cpu->cs, 0x3B28, 0);
-    cpu->bx = op_read16(cpu, cpu->cs, 0x3B22);
+    cpu->bx = op_read16(cpu, cpu->ds, 0x3B22);
     cpu->cx = 0;
     cpu->dx = 0;
     cpu->ax = 0x4202;

@@ -112,17 +112,19 @@ void op_0ffd(CpuState* cpu) {
     cpu->cycles += 2;
     op_logic8(cpu, rt_al(cpu));
     if (!rt_jz(cpu)) goto load;
-    cpu->cycles += 2;
+    cpu->cycles += 3;
     op_push16(cpu, cpu->si);
     cpu->si = cpu->dx;
+    rt_cld(cpu);
 name_end:
     cpu->cycles += 3;
     op_lodsb(cpu);
     op_logic8(cpu, rt_al(cpu));
     op_poll(cpu, 0x1011);
     if (!rt_jz(cpu)) goto name_end;
-    cpu->cycles += 3;
-    cpu->si = op_sub16(cpu, cpu->si, 2);
+    // SI back by two DECs to the name's last character.
+    cpu->cycles += 4;
+    cpu->si = op_dec16(cpu, op_dec16(cpu, cpu->si));
     op_sub8(cpu, op_read8(cpu, cpu->ds, cpu->si), 0x32);
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -131,7 +133,7 @@ name_end:
     cpu->cycles += 1;
     cpu->si = op_pop16(cpu);
 load:
-    cpu->cycles += 16;
+    cpu->cycles += 17;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
@@ -166,7 +168,7 @@ void op_0fd7(CpuState* cpu) {
         rt_ret(cpu, 0);
         return;
     }
-    cpu->cycles += 17;
+    cpu->cycles += 18;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);

@@ -180,10 +180,12 @@ void op_0277(CpuState* cpu) {
         rt_clc(cpu);
         goto done;
     }
+    // The key taken; the path lies behind the RET and jumps back to it.
     cpu->cycles += 4;
     rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x18);
     rt_stc(cpu);
+    op_poll(cpu, 0x0294);
 done:
     cpu->cycles += 3;
     cpu->bx = op_pop16(cpu);

@@ -113,6 +113,24 @@ TEST_F(OpMusicTest, BoardStatusZeroDropsAFinal2FromTheSongName) {
     }
 }
 
+// The name's scan clears the direction flag first: entered with DF set, the
+// final "2" is still found and dropped (a scan downward would stop at the
+// byte before the name, and the name would be loaded unchanged).
+TEST_F(OpMusicTest, TheSongNameIsScannedUpwardWhateverTheDirectionFlag) {
+    put_game_file("SONGA", kt_lzss_pack(kt_pattern(64, 1)));
+    put_game_file("SONGA2", kt_lzss_pack(kt_pattern(64, 2)));
+    status(0x00);
+    kt_poke8(*cpu, kt_lin(seg, 0x1282), 0);
+    kt_poke_str(*cpu, kt_lin(seg, 0x1283), std::string("SONGA2") + '\0');
+    cpu->ds = seg;
+    cpu->dx = 0x1283;
+    cpu->flags |= RT_DF;
+    ASSERT_TRUE(call(op_0ffd));
+    EXPECT_EQ(kt_peek_str(*cpu, kt_lin(seg, 0x1283)), "SONGA");
+    EXPECT_EQ(song_buffer(64), kt_pattern(64, 1));
+    EXPECT_EQ(cpu->flags & RT_DF, 0);
+}
+
 TEST_F(OpMusicTest, ASongFileThatEndsInItsHeaderFails) {
     status(0x01);
     put_game_file(kt_op_song1_file, KtBytes{'L', 'Z', 0x1A});

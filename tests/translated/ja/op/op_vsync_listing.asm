@@ -73,9 +73,20 @@ start_vectors:
     int 21h
     pop es
     ret
-; The two allocations 02EBh and 02F3h.
+; The two allocations: 16 KB (the stream's buffer) and 256 KB (the two
+; picture buffers). AX = the segment, CF on failure.
 offset_is 02EBh
-gap_to 02FBh
+alloc_stream_buffer:
+    mov bx, 0400h
+    mov ah, 48h
+    int 21h
+    ret
+offset_is 02F3h
+alloc_picture_buffers:
+    mov bx, 4000h
+    mov ah, 48h
+    int 21h
+    ret
 
 ; Installs the retrace handler: counters cleared, the idle hook, the old
 ; INT 0Ah kept, IRQ 2 unmasked, the first retrace armed; IF as at entry.

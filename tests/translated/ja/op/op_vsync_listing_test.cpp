@@ -13,6 +13,7 @@
 #include "tests/support/kt_listing.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_op.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/op/op_second_half.h"
 #include "translated/programs/programs.h"
 
@@ -87,7 +88,14 @@ TEST_F(OpVsyncListingTest, TheSkipTestAgreesWithItsInstructions) {
         bool left_by_listing = host_key_fifo_pop(&code, 0);
         input(cpu);
         uint64_t start = cpu->cycles;
+        kt_polls_start();
         rt_call(cpu, op_0277);
+        kt_polls_stop();
+        // The polling points too: the key's path jumps back to the end.
+        std::vector<std::pair<uint16_t, uint64_t>> polls, listing_polls;
+        for (const KtPoll& p : kt_polls()) polls.push_back({(uint16_t)p.key, p.cycles - start});
+        for (const KtPoll& p : listing.polls) listing_polls.push_back({(uint16_t)p.key, p.cycles});
+        EXPECT_EQ(polls, listing_polls);
         EXPECT_EQ(cpu->ret_ip, 0xFEED);  // the runner's return address
         EXPECT_EQ(cpu->cycles - start, listing.cycles);
         EXPECT_EQ(cpu->flags, listing.regs.w[12]);
