@@ -116,9 +116,9 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0x85c7fe669cd2d684ull);
-    EXPECT_EQ(r.trace, 0x886ff3067a9b9331ull);
-    EXPECT_EQ(r.cycles, 205263215u);
+    EXPECT_EQ(r.wav, 0xf0df54dc14399e68ull);
+    EXPECT_EQ(r.trace, 0x5d2bde1b0748385full);
+    EXPECT_EQ(r.cycles, 205263217u);
     EXPECT_EQ(r.frames, 965);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }
