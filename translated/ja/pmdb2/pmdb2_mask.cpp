@@ -30,61 +30,54 @@ static void ret_now(CpuState* cpu) {
     rt_ret(cpu, 0);
 }
 
-void pmdb2_2580(CpuState* cpu) {
-    // MOV AH,AL; AND AH,7Fh; CMP AH,10h; JNB ret
-    cpu->cycles += 4;
-    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x7F));
-    pmdb2_cmp8(cpu, rt_ah(cpu), 0x10);
-    if (rt_jnc(cpu)) {
-        ret_now(cpu);
-        return;
-    }
-    // MOV BL,AH; MOV BH,0; ADD BX,BX; ADD BL,AH (3 x AH); ADD BX,26B8h; MOV DL,[BX]; TEST AL,80h; JNZ unmask
-    cpu->cycles += 8;
-    cpu->bx = (uint16_t)(PMD_PART_MASK_TABLE + PMD_MASK_ROW_SIZE * rt_ah(cpu));
-    rt_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
-    int unmask = (rt_al(cpu) & 0x80) != 0;
-    // TEST DL,80h; JZ record
-    cpu->cycles += 2;
-    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
-    if (rt_jnz(cpu)) {
-        if (unmask) {
-            // MOV BYTE [31A2h],0FFh; RET
-            cpu->cycles += 2;
-            pmdb2_put8(cpu, PMD_RHYTHM_KEY_MASK, 0xFF);
-            rt_ret(cpu, 0);
-            return;
-        }
-        // MOV BYTE [31A2h],0; MOV DX,10FFh; CALL 2107h; RET
-        cpu->cycles += 3;
-        pmdb2_put8(cpu, PMD_RHYTHM_KEY_MASK, 0);
-        cpu->dx = 0x10FF;
-        RT_NEAR_CALL(cpu, pmd_write_opna, 0x2626);
-        ret_now(cpu);
-        return;
-    }
-    // MOV AL,[BX+1]; MOV AH,[BX+2]; MOV BL,DL; MOV BH,0; ADD BX,BX; MOV DI,[31F4h+BX]
+// The row of part AH: its record index, channel and kind (MOV BX,26B8h;
+// ADD BL,AH three times, which stays below 100h for AH < 10h), DI := its
+// record (MOV BL,DL; MOV BH,0; ADD BX,BX; MOV DI,[BX+31F4h]).
+static void mask_record(CpuState* cpu) {
+    // MOV AL,[BX+1]; MOV AH,[BX+2]; MOV BL,DL; MOV BH,0; ADD BX,BX; MOV DI,[BX+31F4h]
     cpu->cycles += 6;
     rt_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
     rt_set_ah(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 2)));
-    cpu->bx = (uint16_t)(rt_dl(cpu) * 2);
+    cpu->bx = pmdb2_add16(cpu, (uint16_t)rt_dl(cpu), (uint16_t)rt_dl(cpu));
     cpu->di = pmdb2_var16(cpu, (uint16_t)(PMD_PART_TABLE + cpu->bx));
-    uint8_t kind = rt_ah(cpu);
-    if (!unmask) {
-        // MOV DL,[DI+3Bh]; OR BYTE [DI+3Bh],1; OR DL,DL; JNZ ret; CMP BYTE [31D6h],0; JZ ret
-        cpu->cycles += 6;
-        rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE));
-        pmdb2_rec_put8(cpu, PMD_PART_MUTE, (uint8_t)(rt_dl(cpu) | 1));
-        pmdb2_logic8(cpu, rt_dl(cpu));
-        if (rt_jz(cpu)) pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-        if (rt_dl(cpu) != 0 || rt_jz(cpu)) {
-            ret_now(cpu);
+}
+
+// The chip work of a mask, by the kind in AH.
+static void mask_kind(CpuState* cpu) {
+    const uint8_t kind = rt_ah(cpu);
+    // CMP AH,4; JZ kind4; JA ret
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, kind, MASK_SSG_EFFECT);
+    if (kind > MASK_SSG_EFFECT) {
+        cpu->cycles += 1;
+        ret_now(cpu);
+        return;
+    }
+    if (kind != MASK_SSG_EFFECT) {
+        // CMP AH,2; JZ kind2; JA kind3
+        cpu->cycles += 3;
+        pmdb2_cmp8(cpu, kind, MASK_SSG);
+        if (kind == MASK_ADPCM) {
+            cpu->cycles += 1;
+            // PUSHF; CLI; second bank 01h := 00h, 00h := 01h; POPF; RET
+            cpu->cycles += 4;
+            rt_pushf(cpu);
+            rt_cli(cpu);
+            cpu->dx = 0x0100;
+            RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x261B);
+            cpu->cycles += 2;
+            cpu->dx = 0x0001;
+            RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x2621);
+            cpu->cycles += 2;
+            rt_popf_irq(cpu);
+            rt_ret(cpu, 0);
             return;
         }
-        switch (kind) {
-        case MASK_FM1:
-        case MASK_FM2:
-            // PUSHF; CLI; MOV [313Ch],AL; CALL select_bank; CALL 1C70h; POPF; RET
+        if (kind != MASK_SSG) {
+            // CMP AH,1; JZ kind1; then PUSHF; CLI; MOV [313Ch],AL; CALL select_bank;
+            // CALL 1C70h; POPF; RET
+            cpu->cycles += 3;
+            pmdb2_cmp8(cpu, kind, MASK_FM2);
             cpu->cycles += 4;
             rt_pushf(cpu);
             rt_cli(cpu);
@@ -102,64 +95,109 @@ void pmdb2_2580(CpuState* cpu) {
             rt_popf_irq(cpu);
             rt_ret(cpu, 0);
             return;
-        case MASK_SSG_EFFECT:
-            // The driver's own SSG effect ends: MOV BYTE [073Ah],0
-            cpu->cycles += 1;
-            pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 0);
-            // fall through
-        case MASK_SSG:
-            // PUSHF; CLI; MOV [313Ch],AL; CALL 1B12h; 2600h
-            cpu->cycles += 4;
-            rt_pushf(cpu);
-            rt_cli(cpu);
-            pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
-            RT_NEAR_CALL(cpu, pmd_ssg_mixer_bits, 0x2600);
-            mixer_write(cpu);
-            return;
-        case MASK_ADPCM:
-            // PUSHF; CLI; second bank 01h := 00h, 00h := 01h; POPF; RET
-            cpu->cycles += 4;
-            rt_pushf(cpu);
-            rt_cli(cpu);
-            cpu->dx = 0x0100;
-            RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x261B);
-            cpu->cycles += 2;
-            cpu->dx = 0x0001;
-            RT_NEAR_CALL(cpu, pmd_write_opna_ext, 0x2621);
-            cpu->cycles += 2;
-            rt_popf_irq(cpu);
-            rt_ret(cpu, 0);
-            return;
-        default:
-            ret_now(cpu);
-            return;
         }
+    } else {
+        // The driver's own SSG effect ends: MOV BYTE [073Ah],0
+        cpu->cycles += 1;
+        pmdb2_put8(cpu, PMD_OWN_EFFECT_STATE, 0);
     }
-    // CMP BYTE [DI+3Bh],0; JZ ret; AND BYTE [DI+3Bh],0FEh; JNZ ret; CMP BYTE [31D6h],0; JZ ret
-    cpu->cycles += 6;
+    // PUSHF; CLI; MOV [313Ch],AL; CALL 1B12h; 2600h
+    cpu->cycles += 4;
+    rt_pushf(cpu);
+    rt_cli(cpu);
+    pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
+    RT_NEAR_CALL(cpu, pmd_ssg_mixer_bits, 0x2600);
+    mixer_write(cpu);
+}
+
+static void mask_part(CpuState* cpu) {
+    // TEST DL,80h; JZ record
+    cpu->cycles += 2;
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
+    if (rt_jnz(cpu)) {
+        // JMP; MOV BYTE [31A2h],0; MOV DX,10FFh; JMP; CALL 2107h; RET
+        cpu->cycles += 4;
+        pmdb2_put8(cpu, PMD_RHYTHM_KEY_MASK, 0);
+        cpu->dx = 0x10FF;
+        pmdb2_poll(cpu, 0x262F);
+        cpu->cycles += 1;
+        RT_NEAR_CALL(cpu, pmd_write_opna, 0x2626);
+        ret_now(cpu);
+        return;
+    }
+    mask_record(cpu);
+    // MOV DL,[DI+3Bh]; OR BYTE [DI+3Bh],1; OR DL,DL; JNZ ret
+    cpu->cycles += 4;
+    rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE));
+    pmdb2_rec_put8(cpu, PMD_PART_MUTE, (uint8_t)(rt_dl(cpu) | 1));
+    pmdb2_logic8(cpu, rt_dl(cpu));
+    if (rt_jnz(cpu)) {
+        ret_now(cpu);
+        return;
+    }
+    // CMP BYTE [31D6h],0; JZ ret
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
+    if (rt_jz(cpu)) {
+        ret_now(cpu);
+        return;
+    }
+    mask_kind(cpu);
+}
+
+static void unmask_part(CpuState* cpu) {
+    // JMP; TEST DL,80h; JNZ rhythm
+    cpu->cycles += 3;
+    pmdb2_logic8(cpu, rt_dl(cpu) & 0x80);
+    const int rhythm = rt_jnz(cpu);
+    pmdb2_poll(cpu, 0x2638);
+    if (rhythm) {
+        // MOV BYTE [31A2h],0FFh; RET
+        cpu->cycles += 2;
+        pmdb2_put8(cpu, PMD_RHYTHM_KEY_MASK, 0xFF);
+        rt_ret(cpu, 0);
+        return;
+    }
+    mask_record(cpu);
+    // CMP BYTE [DI+3Bh],0; JZ ret
+    cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE), 0);
     if (rt_jz(cpu)) {
         ret_now(cpu);
         return;
     }
+    // AND BYTE [DI+3Bh],0FEh; JNZ ret
+    cpu->cycles += 2;
     pmdb2_rec_put8(cpu, PMD_PART_MUTE, pmdb2_logic8(cpu, pmdb2_rec8(cpu, PMD_PART_MUTE) & 0xFE));
     if (rt_jnz(cpu)) {
         ret_now(cpu);
         return;
     }
+    // CMP BYTE [31D6h],0; JZ ret
+    cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-    if (rt_jz(cpu) || kind > MASK_FM2) {
-        // Nothing else to restore for the other kinds.
+    if (rt_jz(cpu)) {
         ret_now(cpu);
         return;
     }
-    // MOV DL,[DI+31h]; PUSHF; CLI; MOV [313Ch],AL; CALL select_bank; (3163h := 1); CALL 1B82h
+    // CMP AH,1; JZ kind1; JA ret: nothing else to restore for the other kinds
+    const uint8_t kind = rt_ah(cpu);
+    cpu->cycles += 2;
+    pmdb2_cmp8(cpu, kind, MASK_FM2);
+    if (kind > MASK_FM2) {
+        cpu->cycles += 1;
+        ret_now(cpu);
+        return;
+    }
+    if (kind == MASK_FM1) cpu->cycles += 1;
+    // MOV DL,[DI+31h]; PUSHF; CLI; MOV [313Ch],AL; CALL select_bank
     cpu->cycles += 5;
     rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_VOICE));
     rt_pushf(cpu);
     rt_cli(cpu);
     pmdb2_put8(cpu, PMD_CHANNEL, rt_al(cpu));
     if (kind == MASK_FM1) {
+        // (3163h := 1); CALL 1B82h; (3163h := 0)
         RT_NEAR_CALL(cpu, pmd_select_bank1, 0x266F);
         cpu->cycles += 2;
         pmdb2_put8(cpu, PMD_CH3_KEEP_B2, 1);
@@ -167,23 +205,47 @@ void pmdb2_2580(CpuState* cpu) {
         cpu->cycles += 1;
         pmdb2_put8(cpu, PMD_CH3_KEEP_B2, 0);
     } else {
+        // CALL 1B82h; JMP to the sides write of the first bank's kind
         RT_NEAR_CALL(cpu, pmd_select_bank2, 0x26AB);
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_fm_voice_load, 0x26AE);
+        cpu->cycles += 1;
+        pmdb2_poll(cpu, 0x26AE);
     }
-    // CMP WORD [DI],0; JZ; MOV DH,[313Ch]; ADD DH,0B3h; MOV DL,[DI+2Fh]; CALL 2155h
+    // CMP WORD [DI],0; JZ done
     cpu->cycles += 2;
     pmdb2_cmp16(cpu, pmdb2_rec16(cpu, PMD_PART_POINTER), 0);
     if (rt_jnz(cpu)) {
+        // MOV DH,[313Ch]; ADD DH,0B3h; MOV DL,[DI+2Fh]; CALL 2155h
         cpu->cycles += 4;
         rt_set_dh(cpu, pmdb2_add8(cpu, pmdb2_var8(cpu, PMD_CHANNEL), 0xB3));
         rt_set_dl(cpu, pmdb2_rec8(cpu, PMD_PART_SIDES));
-        RT_NEAR_CALL(cpu, pmd_write_opna_cur, kind == MASK_FM1 ? 0x268E : 0x26B0);
+        RT_NEAR_CALL(cpu, pmd_write_opna_cur, 0x268E);
     }
     // POPF; RET
     cpu->cycles += 2;
     rt_popf_irq(cpu);
     rt_ret(cpu, 0);
+}
+
+void pmdb2_2580(CpuState* cpu) {
+    // MOV AH,AL; AND AH,7Fh; CMP AH,10h; JNB ret
+    cpu->cycles += 4;
+    rt_set_ah(cpu, (uint8_t)(rt_al(cpu) & 0x7F));
+    pmdb2_cmp8(cpu, rt_ah(cpu), 0x10);
+    if (rt_jnc(cpu)) {
+        ret_now(cpu);
+        return;
+    }
+    // MOV BX,26B8h; ADD BL,AH (three times); MOV DL,[BX]; TEST AL,80h; JZ mask
+    cpu->cycles += 7;
+    cpu->bx = (uint16_t)(PMD_PART_MASK_TABLE + PMD_MASK_ROW_SIZE * rt_ah(cpu));
+    rt_set_dl(cpu, pmdb2_var8(cpu, cpu->bx));
+    pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
+    if (rt_jnz(cpu))
+        unmask_part(cpu);
+    else
+        mask_part(cpu);
 }
 
 // ---------------------------------------------------------------------------

@@ -110,6 +110,36 @@ void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->ds, (uint16_t)(c->di + 0x22), (uint8_t)rand.below(5));
 }
 
+// The part mask (2580h): AL a part number, now and then one past the
+// table, its bit 7 for an unmask in half the states; the part's row a record
+// of the part table or now and then the rhythm's mark, a channel and a kind
+// (the FM ones most often, now and then one with no chip work); the record's
+// mute bits mostly the ones the way goes on with (none for a mask, the
+// mask's alone for an unmask), else the others; its sequence pointer 0 or
+// not; a song playing mostly.
+void mask_state(CpuState* c, KtGenRand& r) {
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, off, v); };
+    const uint8_t part = (uint8_t)(r.below(10) ? r.below(16) : 0x10 + r.below(0x70));
+    const bool unmask = r.below(2);
+    rt_set_al(c, (uint8_t)(part | (unmask ? 0x80 : 0)));
+    if (part >= 0x10) return;
+    const uint16_t row = (uint16_t)(PMD_PART_MASK_TABLE + 3 * part);
+    const uint8_t index = (uint8_t)r.below(11);
+    w8(row, (uint8_t)(r.below(8) ? index : 0x80 | r.below(0x80)));
+    w8((uint16_t)(row + 1), (uint8_t)(1 + r.below(3)));
+    static const uint8_t kinds[] = {0, 0, 1, 1, 2, 3, 4};
+    const uint32_t k = r.below(8);
+    w8((uint16_t)(row + 2), k < 7 ? kinds[k] : (uint8_t)(5 + r.below(0xFB)));
+    static const uint8_t mask_mutes[] = {0, 0, 0, 1, 2}, unmask_mutes[] = {1, 1, 1, 0, 3};
+    const uint16_t rec = (uint16_t)(PMD_PART_RECORDS + 0x40 * index);
+    w8((uint16_t)(rec + PMD_PART_MUTE), (unmask ? unmask_mutes : mask_mutes)[r.below(5)]);
+    rt_write16(c, c->ds, rec, r.below(2) ? 0 : (uint16_t)(PMD_DATA_AREAS + r.below(0x100)));
+    w8(PMD_PLAYING, r.below(8) ? 1 : 0);
+}
+// The bank selections, the FM voice's mute and load, the SSG mixer bits
+// and the chip writes run natively.
+const std::vector<uint16_t> MASK_CALLEES = {0x0AAE, 0x0AC2, 0x1B12, 0x1B82, 0x1C70, 0x2107, 0x212E, 0x2155};
+
 // ---------------------------------------------------------------------------
 // The ADPCM part and the own SSG effect (pmdb2_adpcm_listing_body.asm).
 
@@ -329,6 +359,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x22F9).with_callees(SERVICE_CALLEES),
         kt_gen_row(0x24E3).with_setup(memo_song),
         kt_gen_row(0x240A).with_pushed({0x0002}).with_setup([](CpuState* c, KtGenRand&) { c->dx = 0x018A; }),
+        kt_gen_row(0x2580).with_callees(MASK_CALLEES).with_setup(mask_state).with_states(128),
         kt_gen_row(0x2600).with_pushed({0x0002}),
         kt_gen_row(0x28B0).with_callees(SERVICE_CALLEES),
         // The board's set-up: the unmasking of the board's line and the

@@ -345,7 +345,86 @@ get_memo:
     ret
     offset_is 2540h             ; the skip to a bar follows
 
-    gap_to 2600h
+; The part mask. Its stated return offsets fix where each kind's chip work
+; lies; the forms between them are this listing's choice, the ones that fill
+; the rooms: the row's address by MOV BX and three ADD BL,AH; the unmask and
+; the rhythm's mask as a JZ over a near JMP (their code lies beyond a short
+; jump); the kinds tested from 4 down, kind 0 running on at 25D9h. The
+; unmask's rhythm store sits in the room behind the mixer write (260Bh, two
+; bytes unheld); the mask's rhythm store and its DX lie behind the write at
+; 2623h and jump back to it, four bytes unheld before the unmask. Kind 1's
+; unmask ends in a short jump back to kind 0's sides write at 267Ch, which
+; returns to 268Eh for both kinds: kind 1's voice load returns to 26AEh,
+; three bytes after its bank selection, and no call of its own fits in the
+; two bytes to 26B0h (nor its sides write before the table at 26B8h).
+    gap_to 2580h
+    offset_is 2580h             ; the part mask
+mask_part:
+    mov ah,al
+    and ah,0x7F
+    cmp ah,0x10
+    jnb .ret
+    mov bx,0x26B8               ; the row: 3 x AH stays below 100h - B8h
+    add bl,ah
+    add bl,ah
+    add bl,ah
+    mov dl,[bx]
+    test al,0x80
+    jz .mask
+    jmp unmask_part
+.mask:
+    test dl,0x80
+    jz .record
+    jmp mask_rhythm
+.record:
+    mov al,[bx+1]
+    mov ah,[bx+2]
+    mov bl,dl
+    mov bh,0
+    add bx,bx
+    mov di,[bx+0x31F4]
+    mov dl,[di+0x3B]
+    or byte [di+0x3B],1
+    or dl,dl
+    jnz .ret
+    cmp byte [0x31D6],0
+    jz .ret
+    cmp ah,4                    ; the kinds: 0 runs on, 5 and above return
+    jz .kind4
+    ja .ret
+    cmp ah,2
+    jz .kind2
+    ja .kind3
+    cmp ah,1
+    jz .kind1
+    offset_is 25D9h
+    pushf
+    cli
+    mov [0x313C],al
+    call 0x0AC2                 ; select_bank1
+    offset_is 25E1h
+    call 0x1C70                 ; fm_voice_mute
+    offset_is 25E4h
+    popf
+.ret:
+    ret
+.kind1:
+    pushf
+    cli
+    mov [0x313C],al
+    call 0x0AAE                 ; select_bank2
+    offset_is 25EEh
+    call 0x1C70
+    offset_is 25F1h
+    popf
+    ret
+.kind4:
+    mov byte [0x073A],0
+.kind2:
+    pushf
+    cli
+    mov [0x313C],al
+    call 0x1B12                 ; ssg_mixer_bits
     offset_is 2600h             ; the mixer write of the part mask
     or al,ah
     mov dh,0x07
@@ -354,6 +433,81 @@ get_memo:
     offset_is 2609h
     popf
     ret
+.unmask_rhythm:
+    mov byte [0x31A2],0xFF
+    ret
+    gap_to 2613h
+.kind3:
+    pushf
+    cli
+    mov dx,0x0100
+    call 0x212E
+    offset_is 261Bh
+    mov dx,0x0001
+    call 0x212E
+    offset_is 2621h
+    popf
+    ret
+mask_rhythm_write:
+    call 0x2107
+    offset_is 2626h
+    ret
+mask_rhythm:
+    mov byte [0x31A2],0
+    mov dx,0x10FF
+    jmp short mask_rhythm_write
+    gap_to 2635h
+unmask_part:
+    test dl,0x80
+    jnz mask_part.unmask_rhythm
+    mov al,[bx+1]
+    mov ah,[bx+2]
+    mov bl,dl
+    mov bh,0
+    add bx,bx
+    mov di,[bx+0x31F4]
+    cmp byte [di+0x3B],0
+    jz .ret
+    and byte [di+0x3B],0xFE
+    jnz .ret
+    cmp byte [0x31D6],0
+    jz .ret
+    cmp ah,1                    ; kind 0 runs on, 2 and above return
+    jz .kind1
+    ja .ret
+    mov dl,[di+0x31]
+    pushf
+    cli
+    mov [0x313C],al
+    call 0x0AC2                 ; select_bank1
+    offset_is 266Fh
+    mov byte [0x3163],1
+    call 0x1B82                 ; fm_voice_load
+    offset_is 2677h
+    mov byte [0x3163],0
+.sides:
+    cmp word [di],0
+    jz .done
+    mov dh,[0x313C]
+    add dh,0xB3
+    mov dl,[di+0x2F]
+    call 0x2155                 ; write_opna_cur
+    offset_is 268Eh
+.done:
+    popf
+.ret:
+    ret
+    gap_to 26A0h
+.kind1:
+    mov dl,[di+0x31]
+    pushf
+    cli
+    mov [0x313C],al
+    call 0x0AAE                 ; select_bank2
+    offset_is 26ABh
+    call 0x1B82
+    offset_is 26AEh
+    jmp short .sides            ; the sides write of kind 0, which returns to 268Eh
 
     gap_to 26E8h
     offset_is 26E8h             ; the path without a board

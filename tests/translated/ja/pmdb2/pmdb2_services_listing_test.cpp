@@ -33,11 +33,13 @@ TEST(Pmdb2ServicesListing, HoldsTheFrameAndServicesButNoTable) {
     ASSERT_EQ(held.bytes.size(), 0x28DCu - 0x100u);
     auto holds = [&](uint16_t off) { return (bool)held.held[off - 0x100]; };
     for (uint16_t off : {0x0103, 0x0114, 0x011C, 0x012C, 0x0139, 0x2198, 0x21CD, 0x2207, 0x22B5, 0x22E9, 0x2378,
-                         0x239C, 0x240A, 0x242C, 0x24E3, 0x2524, 0x2600, 0x26E8, 0x279A, 0x27FB, 0x28B0})
+                         0x239C, 0x240A, 0x242C, 0x24E3, 0x2524, 0x2580, 0x25D9, 0x2600, 0x260B, 0x2613, 0x2627,
+                         0x2635, 0x2664, 0x26A0, 0x26AE, 0x26E8, 0x279A, 0x27FB, 0x28B0})
         EXPECT_TRUE(holds(off)) << std::hex << off;
-    // the signature and saved vectors, the tables, the routines left out
-    for (uint16_t off : {0x0105, 0x0113, 0x2258, 0x2277, 0x22B4, 0x22E1, 0x2364, 0x2441, 0x2540, 0x2580, 0x26B8,
-                         0x2748, 0x2785, 0x284E, 0x28AF})
+    // the signature and saved vectors, the tables, the routines left out,
+    // the part mask's bytes that no step fixes
+    for (uint16_t off : {0x0105, 0x0113, 0x2258, 0x2277, 0x22B4, 0x22E1, 0x2364, 0x2441, 0x2540, 0x257F, 0x2611,
+                         0x2631, 0x2690, 0x26B0, 0x26B8, 0x2748, 0x2785, 0x284E, 0x28AF})
         EXPECT_FALSE(holds(off)) << std::hex << off;
 }
 
@@ -46,7 +48,9 @@ TEST(Pmdb2ServicesListing, EveryStatedOffsetIsAsserted) {
     std::vector<uint8_t> out;
     std::string error;
     ASSERT_TRUE(kt_nasm(services_listing(), &out, &error)) << error;
-    for (const char* stated : {"offset_is 21FEh", "offset_is 2255h", "offset_is 2524h", "offset_is 27BFh", "offset_is 28DAh"}) {
+    for (const char* stated : {"offset_is 21FEh", "offset_is 2255h", "offset_is 2524h", "offset_is 25D9h", "offset_is 25E1h",
+                                "offset_is 2626h", "offset_is 268Eh", "offset_is 26AEh", "offset_is 27BFh",
+                                "offset_is 28DAh"}) {
         std::string moved = services_listing();
         size_t at = moved.find(stated);
         ASSERT_NE(at, std::string::npos) << stated;
