@@ -33,6 +33,7 @@ struct SkipSite {
     int32_t frame;
     uint16_t retraces;
     size_t decodes;
+    uint16_t ticks;
 };
 
 struct SceneRun {
@@ -91,7 +92,8 @@ class OpScenesTest : public OpSceneTest {
         kt_sound.on_joystick = [this](CpuState* c) {
             if (!recording) return;
             uint16_t site = rt_read16(c, c->ss, (uint16_t)(c->sp + 10));
-            recording->sites.push_back(SkipSite{site, pc98_frame_counter(), w(OP_RETRACES), opt_decoder_calls.size()});
+            recording->sites.push_back(
+                SkipSite{site, pc98_frame_counter(), w(OP_RETRACES), opt_decoder_calls.size(), w(OP_TICKS)});
             if (at_site) at_site(site);
             if (site == skip_site && !skipped) {
                 skipped = true;
@@ -198,6 +200,12 @@ TEST_P(OpEveryScene, PlaysToItsEndAndStopsAtEachSkipPoint) {
         if (!seen) first.push_back(i);
     }
     EXPECT_GE(first.size(), 2u);
+    // The tick counter, set to 0 at the scene's start, counts the retraces
+    // from there to the first skip test (the page alternations set it after
+    // they have drawn their first picture).
+    if (c.off != 0x29E8 && c.off != 0x2B34) {
+        EXPECT_EQ(full.sites[0].ticks, (uint16_t)(full.sites[0].retraces - full.start_retraces));
+    }
     if (getenv("KT_VERBOSE")) {
         printf("scene %04x: %u retraces, %zu decodes, skip points", c.off,
                (unsigned)(uint16_t)(full.end_retraces - full.start_retraces), full.decodes.size());
