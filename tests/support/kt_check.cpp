@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <map>
 
 #include "runtime/core/detect.h"
@@ -524,12 +525,25 @@ struct Searched {
     uint16_t origin;
     KtBytes bytes;
     std::vector<bool> own;
+    // The stretches [from, to) of own bytes, found once: every case's
+    // image is searched for them (this file is built unoptimised).
+    std::vector<std::pair<size_t, size_t>> stretches;
 };
 
 static Searched searched_row(const std::string& program, const KtCheckBytes& b, const std::vector<uint32_t>& words) {
-    Searched r{program, b.origin, b.bytes, b.held};
+    Searched r{program, b.origin, b.bytes, b.held, {}};
     for (uint32_t at : words)
         for (uint32_t k = at - b.origin; k < at - b.origin + 2 && k < r.own.size(); k++) r.own[k] = false;
+    for (size_t k = 0; k < r.bytes.size();) {
+        if (!r.own[k]) {
+            k++;
+            continue;
+        }
+        size_t end = k;
+        while (end < r.bytes.size() && r.own[end]) end++;
+        r.stretches.push_back({k, end});
+        k = end;
+    }
     return r;
 }
 
@@ -587,33 +601,32 @@ static int substitute(KtDiffRoutine* routine) {
         size_t row, from, to;
     };
     std::vector<Stretch> held;
+    const long size = (long)im.file.size();
     for (size_t r = 0; r < rows.size(); r++) {
         const Searched& b = rows[r];
-        for (size_t k = 0; k < b.bytes.size();) {
-            if (!b.own[k]) {
-                k++;
-                continue;
-            }
-            size_t end = k;
-            bool holds = true;
-            for (; end < b.bytes.size() && b.own[end]; end++) {
-                long at = (long)b.origin + (long)end - im.load_offset;
-                if (at < 0 || (size_t)at >= im.file.size() || im.file[(size_t)at] != b.bytes[end]) holds = false;
-            }
+        for (const std::pair<size_t, size_t>& s : b.stretches) {
+            const size_t k = s.first, end = s.second;
+            // Every byte of the stretch in the image and equal there.
+            const long at = (long)b.origin + (long)k - im.load_offset;
+            const bool holds =
+                at >= 0 && at + (long)(end - k) <= size && memcmp(im.file.data() + at, b.bytes.data() + k, end - k) == 0;
             // A stretch of a few bytes may stand in the image by chance,
             // unless the image is the listings' own view (the generated
             // check, which gives their bytes as `held`).
             if (holds && (end - k >= 4 || routine->held)) held.push_back({r, k, end});
-            k = end;
         }
     }
+    const long real_size = (long)real.file.size();
     for (const Stretch& st : held) {
         const Searched& b = rows[st.row];
-        for (size_t k = st.from; k < st.to; k++) {
-            size_t at = b.origin + k - im.load_offset;
-            long from = (long)b.origin + (long)k - real.load_offset;
-            im.file[at] = from >= 0 && (size_t)from < real.file.size() ? real.file[(size_t)from] : 0;
-        }
+        // The user's bytes where the image holds them, 00h past its ends.
+        uint8_t* to = im.file.data() + (b.origin + st.from - im.load_offset);
+        const long from = (long)b.origin + (long)st.from - real.load_offset;
+        const long n = (long)(st.to - st.from);
+        const long first = std::min(std::max(-from, 0L), n), last = std::max(std::min(real_size - from, n), first);
+        memset(to, 0, (size_t)first);
+        if (last > first) memcpy(to + first, real.file.data() + from + first, (size_t)(last - first));
+        memset(to + last, 0, (size_t)(n - last));
     }
     return (int)held.size();
 }
