@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #endif
 
+#include <map>
+
 #include "tests/support/kt.h"
 #include "tests/support/kt_fixture.h"
 #include "tests/support/kt_listing.h"
@@ -26,9 +28,25 @@ static bool read_bytes(const std::string& path, std::vector<uint8_t>* out) {
 }
 #endif
 
+static bool nasm_run(const std::string& source, std::vector<uint8_t>* out, std::string* error);
+
 bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
     // A listing the build assembled.
     if (kt_listing_built(source, out)) return true;
+    // A source assembled before by this process: the same bytes (the game
+    // check's cases assemble the same listing at the same segment many times).
+    static std::map<std::string, std::vector<uint8_t>> done;
+    auto it = done.find(source);
+    if (it != done.end()) {
+        *out = it->second;
+        return true;
+    }
+    if (!nasm_run(source, out, error)) return false;
+    done.emplace(source, *out);
+    return true;
+}
+
+static bool nasm_run(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
 #ifdef _WIN32
     return kt_fixture_load("nasm", source, out, error);
 #else
