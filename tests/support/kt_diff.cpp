@@ -296,17 +296,30 @@ struct ReturnSlot {
     uint16_t word;
 };
 std::vector<ReturnSlot> return_slots;
+// The lowest and highest address of the records: a step whose stack
+// releases none of them (most steps; a run that calls on without returning
+// holds thousands) costs no pass over them.
+uint32_t slots_low = UINT32_MAX, slots_high = 0;
+
+void clear_return_slots() {
+    return_slots.clear();
+    slots_low = UINT32_MAX, slots_high = 0;
+}
 
 void note_return_slot(CpuState* cpu, uint16_t sp) {
     const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
     return_slots.push_back({at, rt_read16(cpu, cpu->ss, sp)});
+    slots_low = std::min(slots_low, at), slots_high = std::max(slots_high, at);
 }
 
 void drop_released_slots(CpuState* cpu) {
     const uint32_t base = (uint32_t)cpu->ss * 16, top = base + cpu->sp;
+    if (slots_low >= top || slots_high < base) return;
     return_slots.erase(std::remove_if(return_slots.begin(), return_slots.end(),
                                       [base, top](const ReturnSlot& r) { return r.at >= base && r.at < top; }),
                        return_slots.end());
+    slots_low = UINT32_MAX, slots_high = 0;
+    for (const ReturnSlot& r : return_slots) slots_low = std::min(slots_low, r.at), slots_high = std::max(slots_high, r.at);
 }
 
 // Whether the word at SS:sp is a return address that the run stored over.
@@ -332,7 +345,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
     const uint16_t frame_ss = cpu->ss, frame_sp = cpu->sp;
     const uint16_t frame_top = (uint16_t)(frame_sp + 2 * routine.pushed.size());
     uint16_t frame_live = frame_sp;
-    return_slots.clear();
+    clear_return_slots();
     if (routine.held) {
         // The sentinel's return address: its IP, and CS above it (then FLAGS
         // for an interrupt).
@@ -770,12 +783,21 @@ static std::string prepare(CpuState* cpu, const KtDiffRoutine& routine, const Kt
     return "";
 }
 
-static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+// Both runs, unless is_case (where given) finds the listing's end no case:
+// then the translation does not run, *ran is false, and the machine is put
+// back as the runs start (put_back) or left where the listing's run ended.
+static KtDiffResult diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
+                                 const std::function<bool(const std::string&)>* is_case, bool put_back, bool* ran) {
     KtDiffResult r;
     static ModuleDescriptor twin;
     Exit exit{0, 0, 0};
+    *ran = true;
     r.difference = prepare(cpu, routine, input, &exit, &twin);
-    if (!r.difference.empty()) return r;
+    if (!r.difference.empty()) {
+        // The listing's end too, where it decides whether the input is a case.
+        if (is_case) r.listing.end = r.difference;
+        return r;
+    }
 
     // Kept from case to case: a machine's copy is more than a megabyte, and
     // new buffers for every case cost more than the runs of most routines.
@@ -784,11 +806,32 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
     run_side(cpu, base, routine, true, exit, &twin, &r.listing, false);
+    if (is_case && !(*is_case)(r.listing.end)) {
+        *ran = false;
+        if (put_back) load(cpu, base);
+        return r;
+    }
     save(cpu, &listing);
     poll_limit = r.listing.polls.size() + 1000;
     poll_limit_end = "more polling points than the listing passed";
     run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
     r.difference = compare(r.listing, view_of(listing), r.translation, view_of_live(cpu));
+    return r;
+}
+
+static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+    bool ran;
+    return diff_case_if(cpu, routine, input, nullptr, false, &ran);
+}
+
+KtDiffResult kt_diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
+                             const std::function<bool(const std::string&)>& is_case, bool put_back, bool* ran) {
+    if (kt_check_diff_active()) {
+        fprintf(stderr, "kt_diff_case_if: the game check's cases probe the listing's bytes first\n");
+        abort();
+    }
+    KtDiffResult r = diff_case_if(cpu, routine, input, &is_case, put_back, ran);
+    if (*ran) expect_on_a_row(routine);
     return r;
 }
 

@@ -469,6 +469,39 @@ std::string kt_generated_name(const ModuleDescriptor* module, size_t index) {
     return name + gen_hex4(e.off) + "h";
 }
 
+// A case's verdict, counted in the outcome: `end` the end of the listing's
+// run that found the state a case (probe).
+static void gen_judge(CpuState* cpu, const KtGenRow& row, const KtDiffRoutine& r, KtDiffResult& res, const KtDiffRun& probe,
+               const std::string& end, const std::string& name, KtGenOutcome* o, int* entered) {
+    KtGenOutcome& out = *o;
+    if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
+        res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
+        res.translation.cycles <= res.listing.cycles + row.ahead) {
+        // Stopped at one visit, the translation's count is as far ahead
+        // there as at any polling point.
+        const size_t eol = res.difference.find('\n');
+        res.difference = eol == std::string::npos ? "" : res.difference.substr(eol + 1);
+    }
+    if (*entered == 0 && (end == "near return" || end == "return")) *entered = r.far_call ? 2 : 1;
+    if (end == "stop") out.stopped++;
+    else out.returned++;
+    if (!r.far_call) out.near_calls++;
+    out.cases++;
+    std::string why = row.ahead ? kt_diff_ahead_difference(res, row.ahead) : res.difference;
+    if (row.judge) {
+        why = row.judge(res);
+        // The game check takes the case noted last as judged here.
+        if (kt_check_diff_active()) kt_check_diff_judged(why);
+    }
+    gen_trace(name, r, probe, &res, why, cpu);
+    if (why.empty()) {
+        out.agreed++;
+        return;
+    }
+    out.differences.push_back(name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") + ": " +
+                              why);
+}
+
 // The check of an entry: its states drawn from seeds, or (input) the one
 // the input gives.
 static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index, const GenInput* input) {
@@ -601,8 +634,6 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         // (The machine is put back below: the kept one, or for a second run
         // or after the last draw the state this one started from.)
         const int draws = input ? 1 : 4 * states;
-        const KtDiffAfter after = entered == 0 || drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave;
-        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, after);
         // The ends that make a state no case: the listing's run went where
         // no translation follows.
         auto no_case = [&out, search](const std::string& end) {
@@ -618,6 +649,26 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
                 if (end.rfind(why, 0) == 0) return true;
             return unmodelled_fatal(end);
         };
+        // Once the entry's call is known, a row without an allowance runs
+        // the case as the listing's run decides it (its listing run is the
+        // one the state is judged by), outside the game check, whose
+        // translation runs the user's bytes where the listing's run decides
+        // on the listings'.
+        KtDiffResult res;
+        if (!input && entered != 0 && !row->ahead && !kt_check_diff_active()) {
+            bool ran = false;
+            res = kt_diff_case_if(
+                cpu, r, c, [&no_case](const std::string& end) { return !no_case(end); }, drawn + 1 == draws, &ran);
+            if (!ran) {
+                out.left = res.listing.end;
+                gen_trace(c.name, r, res.listing, nullptr, "");
+                continue;
+            }
+            gen_judge(cpu, *row, r, res, res.listing, res.listing.end, c.name, &out, &entered);
+            continue;
+        }
+        const KtDiffAfter after = entered == 0 || drawn + 1 == draws ? KtDiffAfter::keep : KtDiffAfter::leave;
+        KtDiffRun probe = kt_diff_listing_run(cpu, r, c, after);
         if (no_case(probe.end)) {
             out.left = probe.end;
             gen_trace(c.name, r, probe, nullptr, "");
@@ -649,33 +700,8 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         }
         kt_diff_restore_machine(cpu);
         if (input && input->probed) *input->probed = 1;
-        KtDiffResult res = kt_diff_case(cpu, r, c);
-        if (r.stop_count && res.listing.end == "stop" && res.translation.end == "stop" &&
-            res.difference.rfind("instructions:", 0) == 0 && res.translation.cycles >= res.listing.cycles &&
-            res.translation.cycles <= res.listing.cycles + row->ahead) {
-            // Stopped at one visit, the translation's count is as far ahead
-            // there as at any polling point.
-            const size_t eol = res.difference.find('\n');
-            res.difference = eol == std::string::npos ? "" : res.difference.substr(eol + 1);
-        }
-        if (entered == 0 && (end == "near return" || end == "return")) entered = r.far_call ? 2 : 1;
-        if (end == "stop") out.stopped++;
-        else out.returned++;
-        if (!r.far_call) out.near_calls++;
-        out.cases++;
-        std::string why = row->ahead ? kt_diff_ahead_difference(res, row->ahead) : res.difference;
-        if (row->judge) {
-            why = row->judge(res);
-            // The game check takes the case noted last as judged here.
-            if (kt_check_diff_active()) kt_check_diff_judged(why);
-        }
-        gen_trace(c.name, r, probe, &res, why, cpu);
-        if (why.empty()) {
-            out.agreed++;
-            continue;
-        }
-        out.differences.push_back(c.name + (r.interrupt ? ", interrupt" : r.far_call ? ", far call" : ", near call") +
-                                  ": " + why);
+        res = kt_diff_case(cpu, r, c);
+        gen_judge(cpu, *row, r, res, probe, end, c.name, &out, &entered);
     }
     // A last state that was no case leaves the machine as its run started.
     kt_diff_listing_put_back(cpu);
