@@ -212,7 +212,12 @@ class KtGeneratedTestOn : public Fixture, public ::testing::WithParamInterface<s
 using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
 
 #define KT_GENERATED_DIFF(module, program) KT_GENERATED_DIFF_ON(KtProgramTest, module, program)
-// The same on the program's own fixture (KtGeneratedTestOn).
+// The same on the program's own fixture (KtGeneratedTestOn). The fuzz
+// build, which runs no test, registers the program alone.
+#ifdef KESTO_FUZZ
+#define KT_GENERATED_DIFF_ON(fixture, module, program) \
+    [[maybe_unused]] static const bool kt_generated_registered_##module = kt_generated_register(&program)
+#else
 #define KT_GENERATED_DIFF_ON(fixture, module, program)                                                        \
     class KtGenerated_##module : public KtGeneratedTestOn<fixture> {                                          \
       protected:                                                                                              \
@@ -222,3 +227,4 @@ using KtGeneratedTest = KtGeneratedTestOn<KtProgramTest>;
     [[maybe_unused]] static const bool kt_generated_registered_##module = kt_generated_register(&program);   \
     INSTANTIATE_TEST_SUITE_P(Generated, KtGenerated_##module, ::testing::ValuesIn(kt_generated_entries(&module)), \
                              [](const ::testing::TestParamInfo<size_t>& i) { return kt_generated_name(&module, i.param); })
+#endif
