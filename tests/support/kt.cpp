@@ -229,3 +229,14 @@ bool kt_run_dir_owned() { return true; }
 #endif
 
 void PrintTo(const ModuleDescriptor* module, std::ostream* os) { *os << (module ? module->name : "no program"); }
+
+uint64_t kt_hash_words(const uint8_t* bytes, size_t size, uint64_t seed) {
+    uint64_t h = seed;
+    for (size_t i = 0; i + 8 <= size; i += 8) {
+        uint64_t w;
+        memcpy(&w, bytes + i, 8);
+        h = (h ^ w) * 1099511628211ull;
+        h ^= h >> 32;
+    }
+    return h;
+}

@@ -40,6 +40,9 @@ void kt_poke_bytes(CpuState& cpu, uint32_t linear, const std::vector<uint8_t>& b
 void kt_poke_str(CpuState& cpu, uint32_t linear, const std::string& s, bool nul = true);
 std::string kt_peek_str(const CpuState& cpu, uint32_t linear, size_t max = 4096);
 static inline uint32_t kt_lin(uint16_t seg, uint16_t off) { return rt_linear(seg, off); }
+// A 64-bit FNV-style hash of size bytes (a multiple of 8) read as words,
+// each step folded: for tests that compare whole pages at many points.
+uint64_t kt_hash_words(const uint8_t* bytes, size_t size, uint64_t seed);
 
 // Copies an image to seg:load_offset and points CS, DS, ES and SS at seg,
 // load_seg at seg and the stack at seg:sp. With a descriptor, the routines

@@ -112,11 +112,15 @@ std::vector<KtIntCall> kt_int_calls_of(uint8_t vector) {
 }
 
 std::string kt_int_trace(const std::vector<KtIntCall>& calls) {
+    // Written digit by digit: a whole run's trace holds a hundred thousand calls.
+    static const char hex[] = "0123456789abcdef";
     std::string s;
-    char item[16];
+    s.reserve(calls.size() * 6);
     for (const KtIntCall& c : calls) {
-        snprintf(item, sizeof item, "%s%02x:%02x", s.empty() ? "" : " ", c.vector, c.ax >> 8);
-        s += item;
+        if (!s.empty()) s += ' ';
+        const unsigned ah = (unsigned)(c.ax >> 8);
+        const char item[5] = {hex[c.vector >> 4], hex[c.vector & 15], ':', hex[ah >> 4], hex[ah & 15]};
+        s.append(item, 5);
     }
     return s;
 }

@@ -48,15 +48,7 @@ std::string show(const Ev& e) {
 }
 
 uint64_t hash_pages(const uint8_t* pages, int shown) {
-    uint64_t h = 1469598103934665603ull ^ (uint64_t)shown;
-    const uint8_t* end = pages + 2 * PAGE;
-    for (const uint8_t* p = pages; p < end; p += 8) {
-        uint64_t w;
-        memcpy(&w, p, 8);
-        h = (h ^ w) * 1099511628211ull;
-        h ^= h >> 32;
-    }
-    return h;
+    return kt_hash_words(pages, 2 * PAGE, 1469598103934665603ull ^ (uint64_t)shown);
 }
 
 // ---------------------------------------------------------------------------
