@@ -481,9 +481,26 @@ main() {
     fi
     make_work_root
     setup_trixie_sources
+    # The builds run side by side: each spends part of its time configuring
+    # or downloading on one processor, which the others' compiles fill. Each
+    # runs in a subshell; a second call of each below only reads back the
+    # prefix it finished (or stops the set-up where one failed).
+    local sdl3_version pids=() pid failed=0
+    sdl3_version=$(source_version libsdl3)
+    if [ ! -f "$deps_dir/sdl3-$(version_key "$sdl3_version")/.complete" ] ||
+       [ ! -f "$deps_dir/sdl3-windows-$(version_key "$sdl3_version")/.complete" ]; then
+        sdl3_source "$sdl3_version"
+    fi
+    build_sdl3 & pids+=($!)
+    build_sdl3_windows & pids+=($!)
+    { fetch_ymfm; build_gtest_windows; build_benchmark; } & pids+=($!)
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    # A failed build has said why; the others were left to finish, so that
+    # the next run skips them.
+    [ "$failed" -eq 0 ] || exit 1
     build_sdl3
-    fetch_ymfm
     build_sdl3_windows
+    fetch_ymfm
     build_gtest_windows
     build_benchmark
     write_paths
