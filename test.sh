@@ -112,16 +112,28 @@ KT_FIXTURES=$fixtures in_run_tmp ctest --test-dir build --output-on-failure --ti
     --output-junit "$linux_results" </dev/null || status=$?
 left_in_run_tmp "Linux tests"
 step_done "Linux tests"
-# The fuzz targets, a few seconds each on their corpora and the shared findings.
-KESTO_FUZZ_JOBS=$jobs in_run_tmp scripts/fuzz.sh short </dev/null || status=$?
-left_in_run_tmp "fuzz runs"
-step_done fuzz
+# The fuzz targets' build runs beside the Windows tests at the lowest
+# priority: it takes the processor time that they leave (Wine's waits, the
+# window tests one at a time, the last entries). It has a process group of
+# its own, stopped if the run ends before it.
+fuzz_build_log=$PWD/build/fuzz-build.log
+fuzz_build_pid=""
+stop_fuzz_build() {
+    if [ -n "$fuzz_build_pid" ]; then
+        kill -- "-$fuzz_build_pid" 2>/dev/null || true
+        wait "$fuzz_build_pid" 2>/dev/null || true
+        fuzz_build_pid=""
+    fi
+}
+trap 'stop_fuzz_build; stop_xvfb' EXIT
+KESTO_FUZZ_JOBS=$jobs setsid -w nice -n 19 scripts/fuzz.sh build </dev/null >"$fuzz_build_log" 2>&1 &
+fuzz_build_pid=$!
 
 # The Windows tests under Wine: a prefix of their own in the build folder,
 # one wine server for the whole run, stopped at the end.
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 stop_wine() { wineserver -k 2>/dev/null || true; }
-trap 'stop_wine; stop_xvfb' EXIT
+trap 'stop_fuzz_build; stop_wine; stop_xvfb' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "test: creating the Wine prefix $WINEPREFIX"
     wineboot -i </dev/null >build-windows/wineboot.log 2>&1 || true
@@ -159,6 +171,19 @@ if [ -n "$wine_left" ]; then
     status=1
 fi
 step_done "Windows tests"
+
+# The fuzz targets, a few seconds each on their corpora and the shared
+# findings, once their build has ended (the runs check it again).
+if ! wait "$fuzz_build_pid"; then
+    tail -n 40 "$fuzz_build_log" >&2
+    echo "test: FAILED: the fuzz build (log: $fuzz_build_log)" >&2
+    status=1
+fi
+fuzz_build_pid=""
+step_done "fuzz build (its rest)"
+KESTO_FUZZ_JOBS=$jobs in_run_tmp scripts/fuzz.sh short </dev/null || status=$?
+left_in_run_tmp "fuzz runs"
+step_done fuzz
 
 # The counts of single tests: the Linux entries from ctest's report, the
 # Windows ones from the counts that each entry wrote.
