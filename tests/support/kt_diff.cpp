@@ -824,14 +824,34 @@ static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const
     return diff_case_if(cpu, routine, input, nullptr, false, &ran);
 }
 
+bool kt_diff_bytes_are_listings(const KtDiffRoutine& routine) {
+    if (!kt_check_diff_active()) return true;
+    KtDiffRoutine checked = routine;
+    kt_check_diff_substitute(&checked);
+    return checked.image.file == routine.image.file;
+}
+
 KtDiffResult kt_diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
                              const std::function<bool(const std::string&)>& is_case, bool put_back, bool* ran) {
-    if (kt_check_diff_active()) {
-        fprintf(stderr, "kt_diff_case_if: the game check's cases probe the listing's bytes first\n");
+    if (!kt_check_diff_active()) {
+        KtDiffResult r = diff_case_if(cpu, routine, input, &is_case, put_back, ran);
+        if (*ran) expect_on_a_row(routine);
+        return r;
+    }
+    // The game check, where the user's bytes are the listings' own: the
+    // case is noted as kt_diff_case notes it.
+    KtDiffRoutine checked = routine;
+    const int replaced = kt_check_diff_substitute(&checked);
+    if (checked.image.file != routine.image.file) {
+        fprintf(stderr, "kt_diff_case_if: the game check's cases on bytes other than the listings' probe the listing's bytes first\n");
         abort();
     }
-    KtDiffResult r = diff_case_if(cpu, routine, input, &is_case, put_back, ran);
-    if (*ran) expect_on_a_row(routine);
+    KtDiffResult r = diff_case_if(cpu, checked, input, &is_case, put_back, ran);
+    if (*ran) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        kt_check_diff_note(checked, input, r.difference, replaced,
+                           test ? std::string(test->test_suite_name()) + "." + test->name() : "");
+    }
     return r;
 }
 

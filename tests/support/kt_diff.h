@@ -147,14 +147,19 @@ struct KtDiffResult {
 
 // Runs one input through both.
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
-// As kt_diff_case outside the game check, with the listing's run first
-// deciding whether the input is a case: where is_case(its end) is false the
-// translation does not run, *ran is false and the result holds the listing's
-// run alone; the machine is then put back as the input set it up
-// (put_back) or left at the run's end. (The same as kt_diff_listing_run
-// and then kt_diff_case from the same machine, with one listing run.)
+// As kt_diff_case, with the listing's run first deciding whether the input
+// is a case: where is_case(its end) is false the translation does not run,
+// *ran is false and the result holds the listing's run alone; the machine is
+// then put back as the input set it up (put_back) or left at the run's end.
+// (The same as kt_diff_listing_run and then kt_diff_case from the same
+// machine, with one listing run.) In the game check only for a routine of
+// kt_diff_bytes_are_listings: the run on the user's bytes is then the
+// listing's own.
 KtDiffResult kt_diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
                              const std::function<bool(const std::string&)>& is_case, bool put_back, bool* ran);
+// True outside the game check, and in it where the user's bytes put in place
+// of the listings' leave the routine's image as it is.
+bool kt_diff_bytes_are_listings(const KtDiffRoutine& routine);
 // The interpreted run alone, from the input as kt_diff_case starts it (no
 // check-mode substitution, nothing noted): what the listing does from that
 // state. A routine entered by CALL FAR that returns by a near RET ends with

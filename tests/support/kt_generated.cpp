@@ -651,11 +651,11 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         };
         // Once the entry's call is known, a row without an allowance runs
         // the case as the listing's run decides it (its listing run is the
-        // one the state is judged by), outside the game check, whose
-        // translation runs the user's bytes where the listing's run decides
-        // on the listings'.
+        // one the state is judged by); in the game check where the user's
+        // bytes are the listings' own, else the case runs the user's bytes
+        // where the listing's run decides on the listings'.
         KtDiffResult res;
-        if (!input && entered != 0 && !row->ahead && !kt_check_diff_active()) {
+        if (!input && entered != 0 && !row->ahead && kt_diff_bytes_are_listings(r)) {
             bool ran = false;
             res = kt_diff_case_if(
                 cpu, r, c, [&no_case](const std::string& end) { return !no_case(end); }, drawn + 1 == draws, &ran);
