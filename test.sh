@@ -24,10 +24,21 @@ if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUIL
 elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build; fi
 cmake --build build -j "$jobs"
 step_done "Linux build"
+# The Wine prefix of the Windows tests (in the build folder) is made beside
+# the Windows build: its start mostly waits.
+export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineboot_pid=""
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p build-windows
+    echo "test: creating the Wine prefix $WINEPREFIX"
+    wineboot -i </dev/null >build-windows/wineboot.log 2>&1 &
+    wineboot_pid=$!
+fi
 if [ ! -f build-windows/CMakeCache.txt ]; then
     cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 fi
 cmake --build build-windows -j "$jobs"
+if [ -n "$wineboot_pid" ]; then wait "$wineboot_pid" || true; fi
 step_done "Windows build"
 
 # Tests that open windows need an X display: without one, start a private
@@ -129,9 +140,9 @@ trap 'stop_fuzz_build; stop_xvfb' EXIT
 KESTO_FUZZ_JOBS=$jobs setsid -w nice -n 19 scripts/fuzz.sh build </dev/null >"$fuzz_build_log" 2>&1 &
 fuzz_build_pid=$!
 
-# The Windows tests under Wine: a prefix of their own in the build folder,
-# one wine server for the whole run, stopped at the end.
-export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The Windows tests under Wine: a prefix of their own in the build folder
+# (made above, again here if that failed), one wine server for the whole
+# run, stopped at the end.
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap 'stop_fuzz_build; stop_wine; stop_xvfb' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
