@@ -26,7 +26,11 @@ running() { grep '^\[ RUN      \] ' "$log" | tail -n 1 | sed 's/^\[ RUN      \] 
 timed_out=""
 last_runs=-1
 started=$SECONDS
-while kill -0 "$pid" 2>/dev/null; do
+# Each second the clock is read; the program's end is taken as it comes
+# (the wait ends at the program's end or the second's, whichever is first),
+# so that the entry ends with it.
+rc=""
+while [ -z "$rc" ] && kill -0 "$pid" 2>/dev/null; do
     runs=$(grep -c '^\[ RUN      \] ' "$log")
     if [ "$runs" != "$last_runs" ]; then
         last_runs=$runs
@@ -38,10 +42,19 @@ while kill -0 "$pid" 2>/dev/null; do
         kill -KILL "$pid" 2>/dev/null
         break
     fi
-    sleep 1
+    sleep 1 &
+    tick=$!
+    ended=""
+    wait -n -p ended "$pid" "$tick"
+    status=$?
+    [ "$ended" = "$pid" ] && rc=$status
+    kill "$tick" 2>/dev/null
+    wait "$tick" 2>/dev/null
 done
-wait "$pid"
-rc=$?
+if [ -z "$rc" ]; then
+    wait "$pid"
+    rc=$?
+fi
 tr -d '\r' <"$log"
 
 name="${program##*/}"
