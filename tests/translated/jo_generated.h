@@ -313,6 +313,17 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), (uint8_t)(1 + rand.below(8)));
             if (rand.below(2)) kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK_UP), 1);
         }),
+        // The speed keys: the input word's slower (4000h) and faster
+        // (0200h) bits alone, together or neither, the slower alone one
+        // state in three; the frame wait at its ends 0 and 10 or between.
+        kt_gen_row(0x2734).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            static const uint16_t keys[] = {0x4000, 0x4000, 0x0200, 0x4200, 0x0000, 0x4000};
+            static const uint16_t waits[] = {0, 10, 3};
+            const uint16_t input = (uint16_t)((kt_peek16(*c, kt_lin(d, JO_INPUT)) & ~0x4200) | keys[rand.below(6)]);
+            kt_poke16(*c, kt_lin(d, JO_INPUT), input);
+            kt_poke16(*c, kt_lin(d, JO_FRAME_VSYNCS), waits[rand.below(3)]);
+        }),
         // Inside the swing's hit box: PUSHA, DS and ES saved.
         kt_gen_row(0x260D).with_pushed(kt_jo_gen_pusha_ds_es()),
         kt_gen_row(0x2613).with_pushed(kt_jo_gen_pusha_ds_es()),
