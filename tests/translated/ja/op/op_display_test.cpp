@@ -7,6 +7,7 @@
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_op.h"
 #include "translated/ja/op/op.h"
+#include "translated/ja/op/op_scene_steps.h"
 
 namespace op_display_test {
 
@@ -199,6 +200,33 @@ TEST_F(OpDisplayTest, TheBackgroundFadeStepsEveryNRetraces) {
     EXPECT_EQ(shown(), KtBytes(48, 7));
     run_frames(1);
     EXPECT_EQ(shown(), KtBytes(48, 0));
+}
+
+// The scenes' background fade-in as its start step sets it: from black, a
+// setting every n retraces, the palette itself at the 17th, and the hook
+// idle after it.
+TEST_F(OpDisplayTest, TheScenesFadeInReachesThePaletteAtItsSeventeenthSetting) {
+    KtBytes p = kt_op_palette(ramp);
+    put_palette(0x3A8C, p);
+    ASSERT_TRUE(call(op_02fb));
+    for (uint8_t rate : {1, 4, 10}) {
+        SCOPED_TRACE(rate);
+        junk_palette();
+        cpu->cs = seg;
+        op_bg_fade_in(cpu, 0x3A8C, rate);
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin(seg, 0x3A12)), 0x0DAB);
+        run_frames(1);
+        EXPECT_EQ(shown(), KtBytes(48, 0));
+        run_frames(16 * rate - 1);
+        EXPECT_EQ(byte_at(0x39DB), 1);
+        EXPECT_EQ(shown(), at_level(p, -1));
+        run_frames(1);
+        EXPECT_EQ(byte_at(0x39DB), 0);
+        EXPECT_EQ(shown(), p);
+        junk_palette();
+        run_frames(2 * rate);
+        EXPECT_EQ(shown(), KtBytes(48, 7));
+    }
 }
 
 TEST_F(OpDisplayTest, ABlendStepMovesEveryComponentOneUnit) {
