@@ -493,6 +493,32 @@ TEST_F(PdrMusicTest, LinkedEndGivesPartsBack) {
     EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_B)), 0xFE);
 }
 
+// A sound started alone (01h) with a music driver resident: its end, by
+// the tick or by 00h, leaves the driver's parts as they were and does not
+// call it.
+TEST_F(PdrMusicTest, UnlinkedEndLeavesTheMusicDriverAlone) {
+    place_pdr();
+    place_fake(false);
+    put_sample(0, {0x12, 0x34});
+    for (bool by_stop : {false, true}) {
+        SCOPED_TRACE(by_stop ? "stopped by 00h" : "ended by the tick");
+        start(0x01, 0, 2, 100, 0);
+        EXPECT_EQ(var8(PDR_LINKED), 0);
+        EXPECT_EQ(var8(PDR_STATUS), 1);
+        if (by_stop) {
+            cpu->ax = 0x0000;
+            dos_int(cpu, 0x63);
+        } else {
+            run_us(5 * 141);
+        }
+        EXPECT_EQ(var8(PDR_STATUS), 0);
+        EXPECT_TRUE(irq0_masked());
+        EXPECT_EQ(fake_calls(), 0u);
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_A)), 0xFF);
+        EXPECT_EQ(kt_peek8(*cpu, kt_lin(fseg, REC_B)), 0xFF);
+    }
+}
+
 TEST_F(PdrMusicTest, RefusedPartTableChangesNothing) {
     place_pdr();
     place_fake(true);
