@@ -26,11 +26,14 @@ running() { grep '^\[ RUN      \] ' "$log" | tail -n 1 | sed 's/^\[ RUN      \] 
 timed_out=""
 last_runs=-1
 started=$SECONDS
+begun=$SECONDS
 # Each second the clock is read; the program's end is taken as it comes
 # (the wait ends at the program's end or the second's, whichever is first),
-# so that the entry ends with it.
-rc=""
-while [ -z "$rc" ] && kill -0 "$pid" 2>/dev/null; do
+# so that the entry ends with it. Whether the program has ended is asked of
+# the process itself and its status of a wait for it alone: a run once took
+# the status of the wait for either as the program's and ended its entry
+# after 0.03 s, before Wine could have started the program.
+while kill -0 "$pid" 2>/dev/null; do
     runs=$(grep -c '^\[ RUN      \] ' "$log")
     if [ "$runs" != "$last_runs" ]; then
         last_runs=$runs
@@ -44,17 +47,12 @@ while [ -z "$rc" ] && kill -0 "$pid" 2>/dev/null; do
     fi
     sleep 1 &
     tick=$!
-    ended=""
-    wait -n -p ended "$pid" "$tick"
-    status=$?
-    [ "$ended" = "$pid" ] && rc=$status
+    wait -n "$pid" "$tick"
     kill "$tick" 2>/dev/null
     wait "$tick" 2>/dev/null
 done
-if [ -z "$rc" ]; then
-    wait "$pid"
-    rc=$?
-fi
+wait "$pid"
+rc=$?
 tr -d '\r' <"$log"
 
 name="${program##*/}"
@@ -77,7 +75,7 @@ if [ ! -s "$xml" ]; then
     # No report: the program ended before its last test did.
     counts_from_log
     last=$(running)
-    echo "windows tests: $name ended (exit $rc) without a report${last:+; the last test started: $last}"
+    echo "windows tests: $name ended (exit $rc) after $((SECONDS - begun)) s without a report${last:+; the last test started: $last}"
     exit 1
 fi
 
