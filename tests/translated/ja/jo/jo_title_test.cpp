@@ -228,6 +228,7 @@ TEST_F(JoTitle, OptionsScreen) {
         {"left at tune 0", {0x02, 0x04}, 0, 1, 0, 0, 1, ""},
         {"right twice, left", {0x02, 0x08, 0x08, 0x04}, 0, 1, 1, 0, 4, ""},
         {"left and right on row 2", {0x02, 0x02, 0x04, 0x08}, 0, 2, 0, 0, 2, ""},
+        {"left on row 0 with the switch 0", {0x04}, 0, 0, 0, 1, 1, ""},
         {"left on row 0 with the switch 1", {0x04}, 1, 0, 0, 1, 1, ""},
         {"right on row 0", {0x08, 0x08}, 1, 0, 0, 0, 2, ""},
         {"up at row 0", {0x01}, 0, 0, 0, 0, 0, ""},
