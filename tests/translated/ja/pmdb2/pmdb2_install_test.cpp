@@ -17,6 +17,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/pc98/pic.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 #include "translated/programs/programs.h"
 
@@ -79,9 +80,13 @@ class Pmdb2Install : public KtPmdTest {
     KtChild install_in_child(const char* tail) {
         return kt_run_child([&] {
             uint16_t before = kt_peek16(*cpu, 0x180);
+            KtPollRecorder rec;
             int code = install(tail);
             bool hooked = kt_peek16(*cpu, 0x180) != before;
             printf("\nV code %d\nV hooked %d\n", code, hooked);
+            // The option parser's polling points (below).
+            printf("V at_42c4 %zu\nV at_42e0 %zu\nV at_42e9 %zu\n", kt_poll_count(0x42C4), kt_poll_count(0x42E0),
+                   kt_poll_count(0x42E9));
             if (!hooked) return;
             struct {
                 const char* name;
@@ -299,6 +304,36 @@ TEST_F(Pmdb2Install, OptionsAndSizes) {
         if (c.code == 1 && std::string(c.out) == "BADOPT") {
             EXPECT_NE(ch.err.find("bad option"), std::string::npos) << ch.err;
         }
+    }
+}
+
+// The parser's three polling points, counted as its steps give them. The
+// jump at 42C4h is reached by every character of 20h or above that is no
+// option's start (a space, or the stray character before the error), the
+// walk's jump back at 42E0h once for each table entry passed over on the
+// way to the letter (the fixture's table is M, V, E, D, K, N), and 42E9h
+// once for each option whose handler returned. A handler reads its own
+// characters (a number, the key switch's sub-letter), which the parser then
+// does not see.
+TEST_F(Pmdb2Install, TheOptionParsersPollingPoints) {
+    const struct {
+        const char* tail;
+        long long at_42c4, at_42e0, at_42e9;
+    } cases[] = {
+        {"", 0, 0, 0},
+        {"   ", 3, 0, 0},
+        {" /M6/V0/E0", 1, 0 + 1 + 2, 3},
+        {" /K /K-", 2, 4 + 4, 2},
+        {"  /N", 2, 5, 1},
+        {" /D", 1, 3, 0},  // the volume option's missing sub-letter ends the run
+        {" /Z", 1, 6, 0},  // past every entry to the table's end
+        {" x", 2, 0, 0},   // a stray character
+    };
+    for (const auto& c : cases) {
+        std::map<std::string, long long> v = kt_pmd_values(install_in_child(c.tail).out);
+        EXPECT_EQ(v["at_42c4"], c.at_42c4) << "\"" << c.tail << "\"";
+        EXPECT_EQ(v["at_42e0"], c.at_42e0) << "\"" << c.tail << "\"";
+        EXPECT_EQ(v["at_42e9"], c.at_42e9) << "\"" << c.tail << "\"";
     }
 }
 
