@@ -260,9 +260,9 @@ void pmdb2_3fde(CpuState* cpu) {
                 return;
             }
         }
-        // ADD DX,100h; LOOP (again)
+        // INC DH (the next base, 100h on); LOOP (again)
         cpu->cycles += 2;
-        cpu->dx = pmdb2_add16(cpu, cpu->dx, 0x100);
+        rt_set_dh(cpu, pmdb2_inc8(cpu, rt_dh(cpu)));
         pmdb2_poll(cpu, 0x4010);
         cpu->cx = (uint16_t)(cpu->cx - 1);
         if (!cpu->cx) break;

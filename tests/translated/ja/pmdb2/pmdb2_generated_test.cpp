@@ -243,6 +243,15 @@ void fm_effect_end(CpuState* c, KtGenRand& r) {
     if (r.below(2)) rt_write8(c, c->ds, 0x3596, 0);
 }
 
+// The search of the four bases: no board in a third of the states (every
+// base reads FFh), else the OPNA at 0188h or the 86 board, whose OPNA
+// answers only while bit 0 of port A460h is set.
+void board_or_none(CpuState* c, KtGenRand& r) {
+    const int mode[] = {0, 2, 3};
+    pc98_sound_mode = mode[r.below(3)];
+    if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)r.below(4));
+}
+
 const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0146).with_callees(ADPCM_CALLEES).with_setup(adpcm_part_state),
     kt_gen_row(0x02F3).with_callees(ADPCM_CALLEES).with_pushed({0x019D, 0x0A15}).with_setup(adpcm_portamento_state),
@@ -365,6 +374,7 @@ const KtGenProgram pmdb2_generated = [] {
         // The board's set-up: the unmasking of the board's line and the
         // routines the song stop calls, which no listing holds, run natively.
         kt_gen_row(0x3F11).with_callees({0x0146, 0x0637, 0x0AD6, 0x0C09, 0x0D2A, 0x0751, 0x2A97, 0x4262}),
+        kt_gen_row(0x3FDE).with_setup(board_or_none),
         // The channel output routines: the callees no listing holds run
         // natively (the block normalisation, the SSG mixer bits); the note
         // period's rest jump

@@ -1,6 +1,7 @@
 ; The installation's routines at their offsets: the board's set-up
-; (3F11h), the byte and word printers (4173h, 4433h) and the number reader
-; (4409h), every stated offset asserted with offset_is.
+; (3F11h), its probe write (3F35h) and search of the four bases (3FDEh),
+; the byte and word printers (4173h, 4433h) and the number reader (4409h),
+; every stated offset asserted with offset_is.
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -31,7 +32,72 @@ init_board:
     offset_is 3F34h
 .done:
     ret
-    offset_is 3F35h
+    offset_is 3F35h          ; probe_write: AH = register, AL = value
+    pushf
+    mov cx,100h
+    cli
+    offset_is 3F3Ah
+    loop $
+    mov dx,0088h
+    xchg ah,al
+    out dx,al                ; 0088h, 0188h, 0288h, 0388h
+    inc dh
+    out dx,al
+    inc dh
+    out dx,al
+    inc dh
+    out dx,al
+    xchg ah,al
+    mov cx,100h
+    offset_is 3F50h
+    loop $
+    mov dx,008Ah
+    out dx,al                ; 008Ah, 018Ah, 028Ah, 038Ah
+    inc dh
+    out dx,al
+    inc dh
+    out dx,al
+    inc dh
+    out dx,al
+    popf
+    ret
+    offset_is 3F61h
+    gap_to 3FDEh
+    offset_is 3FDEh          ; scan_opna: CF clear and DX = the base when found
+    mov cx,4
+    mov dx,0088h
+.base:
+    add dx,4
+    in al,dx                 ; base + 4
+    mov ah,al
+    add dx,2
+    in al,dx                 ; base + 6
+    and al,ah
+    sub dx,6
+    inc al
+    jz .next                 ; both read FFh
+    mov al,0FFh
+    out dx,al                ; register FFh
+    add dx,2
+    push cx
+    mov cx,100h
+    offset_is 4001h
+    loop $
+    pop cx
+    in al,dx                 ; base + 2
+    sub dx,2
+    dec al
+    jnz .next
+    clc
+    ret
+.next:
+    ; DX + 100h in the two-byte form INC DH: the form that puts the LOOP at
+    ; its polling point 4010h (ADD DX,100h would put it at 4012h)
+    inc dh
+    offset_is 4010h
+    loop .base
+    stc
+    ret
     gap_to 4173h
     offset_is 4173h          ; print_byte
     xor ah,ah
