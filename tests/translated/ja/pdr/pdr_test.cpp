@@ -933,6 +933,8 @@ TEST_F(PdrInstallTest, FirstRunOptions) {
         {"", 0x300, "BANNER BOTH RESTART STI D=31 P=2573. BOARD:KIND1 RESIDENT", 1, 0, 0, 31},
         {"   ", 1, "USAGE", -1, -1, -1, -1},
         {" /DE", 0x300, "MIX STI", 0, 0, -1, 31},
+        {" /D/S", 0x300, "RESTART", 1, -1, -1, -1},  // the later letter holds
+        {" /I-E", 0x300, " STI", -1, 0, -1, -1},
         {" /W9I", 0x300, "NOST D=9 P=747.", 1, 1, -1, 9},
         {" /w12", 0x300, "D=12 ", -1, -1, -1, 12},
         {" -W12", 0x300, "D=12 ", -1, -1, -1, 12},
