@@ -275,10 +275,17 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         // Inside the sprite scroll (PUSHA, DS, ES): the first band copy with
         // AX (and BX, CX) as set before it, the end's pops.
         kt_gen_row(0x01B2).with_setup([](CpuState* c, KtGenRand&) { c->ax = 0x0014; }),
-        kt_gen_row(0x01B8).with_setup([](CpuState* c, KtGenRand&) {
+        // From the second band copy on into the frames (the copy alone
+        // takes some hundred thousand instructions): the frame counter, the
+        // fade and the shown switch drawn, so that their clearing after the
+        // copy is seen.
+        kt_gen_row(0x01B8).with_budget(2000000).with_setup([](CpuState* c, KtGenRand& r) {
             c->ax = 0x0014;
             c->bx = 0;
             c->cx = 0x0010;
+            kt_poke16(*c, kt_lin(c->cs, VORADA_SPRITE_FRAME), r.word());
+            kt_poke16(*c, kt_lin(c->cs, VORADA_SPRITE_FADE), r.word());
+            kt_poke8(*c, kt_lin(c->cs, VORADA_SPRITE_SHOWN), r.byte());
         }),
         kt_gen_row(0x0300).with_pushed(kt_vorada_saved(true, true)),
         kt_gen_row(0x0303).with_pushed(kt_vorada_saved(true, true)),
