@@ -562,6 +562,30 @@ TEST_F(JoHoming, ComingBack) {
     }
 }
 
+// Coming back ends where both differences to the point 60 lines above the
+// player lie within -8..7: the corners of that square and the first steps
+// past them (an OR of the two biased differences of exactly 10h).
+TEST_F(JoHoming, ComingBackEndsInsideTheSquareOnly) {
+    const struct {
+        int16_t cx, dy;  // 4 x (player x - shot x), player y - 60 - shot y
+        bool circles;
+    } cases[] = {
+        {-8, -8, true}, {4, 7, true}, {-8, 7, true}, {8, -8, false}, {-8, 8, false}, {8, 8, false}, {-12, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.cx) + ", " + std::to_string(c.dy));
+        JoShot s = orbiting(0);
+        s.state = 2;
+        s.dir = 0x00;
+        s.counter = 20;
+        s.x = (uint16_t)(PX - c.cx / 4);
+        s.y = (uint16_t)(PY - 60 - c.dy);
+        put_shot(2, s);
+        ASSERT_TRUE(on_shot(jo_3f85, 2));
+        EXPECT_EQ(shot(2).state, c.circles ? 0 : 2);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Direction of a displacement.
 
