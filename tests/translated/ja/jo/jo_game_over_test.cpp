@@ -227,6 +227,44 @@ TEST_F(JoGameOver, StringsDrawTheirCharactersAndPassSpaces) {
     }
 }
 
+// The same bytes under each build: the Japanese build reads them as
+// double-byte codes (8140h passed undrawn, CX + 4), the English build draws
+// every byte as 82h:byte, spaces too, with CX + 2.
+struct JoStringsBuilds : JoGameOver, KtJoBuild {
+    JoStringsBuilds() { program = GetParam(); }
+};
+
+TEST_P(JoStringsBuilds, EachBuildReadsTheBytesItsOwnWay) {
+    const bool english = program == &en_jo_module;
+    put_string(0x4000, {0x8260, 0x8140, 0x8261});
+    const std::vector<std::pair<uint16_t, uint16_t>> want =
+        english ? std::vector<std::pair<uint16_t, uint16_t>>{{0x8282, 0x30}, {0x8260, 0x32}, {0x8281, 0x34},
+                                                             {0x8240, 0x36}, {0x8282, 0x38}, {0x8261, 0x3A}}
+                : std::vector<std::pair<uint16_t, uint16_t>>{{0x8260, 0x30}, {0x8261, 0x38}};
+    for (TranslatedFn fn : {jo_draw_string, jo_draw_string_27}) {
+        const int service = fn == jo_draw_string ? 26 : 27;
+        SCOPED_TRACE(service);
+        kt_jo_calls.clear();
+        kt_jo_mark_registers(cpu, 0x3333);
+        cpu->si = 0x4000;
+        cpu->cx = 0x30;
+        cpu->dx = 0x7712;
+        cpu->bx = 0x0005;
+        KtRegs before = kt_regs(*cpu);
+        ASSERT_TRUE(call(fn));
+        EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
+        std::vector<KtJoCall> got = grp_calls(service);
+        ASSERT_EQ(got.size(), want.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(got[i].regs.bx, want[i].first) << i;
+            EXPECT_EQ(got[i].regs.cx, want[i].second) << i;
+            EXPECT_EQ(got[i].regs.dx, 0x7705) << i;
+        }
+    }
+}
+
+KT_JO_BUILDS(JoStringsBuilds);
+
 }  // namespace
 
 }  // namespace jo_game_over_test
