@@ -43,15 +43,19 @@ TEST_F(JoLoaders, EachLoadersNameTargetAndLimit) {
         uint16_t seg_rel;  // target segment relative to L
         uint16_t off;
         uint16_t limit;
+        // The area named when the file is cut to the limit, logged once a
+        // name (the decoder and the enemy overlay are named as the driver
+        // and the visual-scene overlay before them); null: cut by design.
+        const char* logged;
     };
     const Case cases[] = {
-        {"driver", jo_load_driver, JO_NAME_GRPGDC, JO_SEG_DRIVER_AREA, 0, 0x5A30},
-        {"status-line sheet", jo_load_hud_sheet, JO_NAME_HUD_SHEET, JO_SEG_DATA, JO_HUD_SHEET, 0x1680},
-        {"decoder", jo_load_magload, JO_NAME_MAGLOAD, JO_SEG_DRIVER_AREA, 0, 0x5A30},
-        {"visual-scene overlay", jo_load_vorada, JO_NAME_VORADA, JO_SEG_ENEMY_AREA, 0, 0x47E0},
-        {"enemy overlay", jo_load_enemy, 0x3000, JO_SEG_ENEMY_AREA, 0, 0x47E0},
-        {"map", jo_load_map, 0x3000, JO_SEG_MAP, 0, 0x7804},
-        {"palette", jo_load_palette, 0x3000, JO_SEG_DATA, JO_STAGE_PALETTE, 0x30},
+        {"driver", jo_load_driver, JO_NAME_GRPGDC, JO_SEG_DRIVER_AREA, 0, 0x5A30, "driver area"},
+        {"status-line sheet", jo_load_hud_sheet, JO_NAME_HUD_SHEET, JO_SEG_DATA, JO_HUD_SHEET, 0x1680, nullptr},
+        {"decoder", jo_load_magload, JO_NAME_MAGLOAD, JO_SEG_DRIVER_AREA, 0, 0x5A30, nullptr},
+        {"visual-scene overlay", jo_load_vorada, JO_NAME_VORADA, JO_SEG_ENEMY_AREA, 0, 0x47E0, "overlay area"},
+        {"enemy overlay", jo_load_enemy, 0x3000, JO_SEG_ENEMY_AREA, 0, 0x47E0, nullptr},
+        {"map", jo_load_map, 0x3000, JO_SEG_MAP, 0, 0x7804, "map area"},
+        {"palette", jo_load_palette, 0x3000, JO_SEG_DATA, JO_STAGE_PALETTE, 0x30, nullptr},
     };
     opens_seen = &opened;
     kt_int_hook(cpu, 0x21, note_opens);
@@ -62,7 +66,7 @@ TEST_F(JoLoaders, EachLoadersNameTargetAndLimit) {
         if (c.fn == jo_load_enemy)  // the overlay's init entry, run after the load
             kt_jo_answer((uint16_t)(file[4] | file[5] << 8), kt_jo_retf);
         char name[16];
-        snprintf(name, sizeof name, "KTLOAD%02X", (unsigned)(c.limit & 0xFF));
+        snprintf(name, sizeof name, "KT~LD%02X", (unsigned)(c.limit & 0xFF));  // "~": the log's last character
         put_name(c.name, name);
         put_game_file(name, file);
         uint32_t at = kt_lin(area(c.seg_rel), c.off);
@@ -73,8 +77,21 @@ TEST_F(JoLoaders, EachLoadersNameTargetAndLimit) {
         kt_jo_mark_registers(cpu, 0x1234);
         cpu->dx = 0x3000;
         KtRegs before = kt_regs(*cpu);
-        ASSERT_TRUE(call(c.fn));
+        testing::internal::CaptureStderr();
+        const bool ran = call(c.fn);
+        const std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(ran);
         EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
+        const std::string cut = std::string(name) + " was cut to its first " + std::to_string(c.limit) +
+                                " bytes by the limit of the ";
+        if (c.logged) {
+            EXPECT_NE(log.find(cut + c.logged + "; the file holds " + std::to_string(file.size()) +
+                               " bytes, the rest is not loaded"),
+                      std::string::npos)
+                << log;
+        } else {
+            EXPECT_EQ(log.find(" was cut to "), std::string::npos) << log;
+        }
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0].substr(1), std::string(":") + name);
         EXPECT_EQ(bytes_at(at, c.limit), KtBytes(file.begin(), file.begin() + c.limit));
