@@ -313,6 +313,14 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), (uint8_t)(1 + rand.below(8)));
             if (rand.below(2)) kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK_UP), 1);
         }),
+        // The deadly tiles' test: off the rope in three states of four, the
+        // hurt timer run out in one of two, so that a tile with bit 7 under
+        // the player takes the health.
+        kt_gen_row(0x42CD).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            if (rand.below(4)) kt_poke8(*c, kt_lin(d, JO_PLAYER_HOOKED), 0);
+            if (rand.below(2)) kt_poke16(*c, kt_lin(d, JO_PLAYER_HURT_TIMER), 0);
+        }),
         // The speed keys: the input word's slower (4000h) and faster
         // (0200h) bits alone, together or neither, the slower alone one
         // state in three; the frame wait at its ends 0 and 10 or between.
