@@ -313,6 +313,24 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), (uint8_t)(1 + rand.below(8)));
             if (rand.below(2)) kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK_UP), 1);
         }),
+        // The player's sprite in half the states on its walking way: shown
+        // (no clearing, no blink, no death), no swing, off the rope, the
+        // stage not cleared, alive, none of the climb, jump, crouch, skid
+        // and push states, walking with a move.
+        kt_gen_row(0x2210).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) return;
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            kt_poke8(*c, kt_lin(d, JO_CLEAR_STEP), 0);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_HURT_TIMER), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_DEATH_STEP), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), rand.below(2) ? 0 : 0xFF);
+            for (uint16_t v : {JO_PLAYER_HOOKED, JO_STAGE_CLEARED, JO_CLIMB_HOLD, JO_PLAYER_AIRBORNE, JO_PLAYER_CROUCH,
+                               JO_PLAYER_SKID, JO_PUSH_HOLD})
+                kt_poke8(*c, kt_lin(d, v), 0);
+            kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(1 + rand.below(6)));
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_WALKING), 1);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), rand.below(2) ? 1 : 0xFFFF);
+        }),
         // The deadly tiles' test: off the rope in three states of four, the
         // hurt timer run out in one of two, so that a tile with bit 7 under
         // the player takes the health.
