@@ -183,6 +183,22 @@ TEST_F(Pmdb2Install, DefaultBoardIsFoundThroughTheEnablePortAndTheDriverStaysRes
 
 // The install leaves the work area and the chip as the placing helper of the
 // other tests does; the helper's register writes follow the probe writes.
+// The 86 board's OPNA found enabled (port A460h bit 0 set): the search
+// first disables it (bits 1-0 cleared), so that the first scan finds no
+// board, and enables it again for the second.
+TEST_F(Pmdb2Install, AnEnabledBoardIsDisabledBeforeTheFirstScan) {
+    start_machine("86");
+    pc98_out8(cpu, 0xA460, 0x01);
+    int code = 0;
+    std::string out = kt_pmd_stdout([&] { code = install(""); });
+    EXPECT_EQ(code, 0x300);
+    EXPECT_NE(out.find("HOW2"), std::string::npos) << out;
+    EXPECT_EQ(c8(0x4FD6), 1);
+    EXPECT_EQ(c8(0x4FD7), 2);
+    EXPECT_EQ(c16(PMD_PORT_ADDRESS1), 0x0188);
+    EXPECT_EQ(pc98_in8(cpu, 0xA460) & 3, 1);
+}
+
 TEST_F(Pmdb2Install, LeavesWhatThePlacingHelperSets) {
     kt_opna_record();
     ASSERT_EQ(install(""), 0x300);
