@@ -331,6 +331,16 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             kt_poke8(*c, kt_lin(d, JO_PLAYER_WALKING), 1);
             kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), rand.below(2) ? 1 : 0xFFFF);
         }),
+        // The player's horizontal move in three states of four on the
+        // ground (off the rope and the ladder, not in the air), skidding
+        // one of those in three, the move word 0 in one of two.
+        kt_gen_row(0x2D46).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(4) == 0) return;
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            for (uint16_t v : {JO_PLAYER_HOOKED, JO_CLIMB_HOLD, JO_PLAYER_AIRBORNE}) kt_poke8(*c, kt_lin(d, v), 0);
+            kt_poke8(*c, kt_lin(d, JO_PLAYER_SKID), rand.below(3) == 0);
+            if (rand.below(2)) kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), 0);
+        }),
         // The deadly tiles' test: off the rope in three states of four, the
         // hurt timer run out in one of two, so that a tile with bit 7 under
         // the player takes the health.
