@@ -265,11 +265,14 @@ TEST_F(Pmdb2Board, HandlerPollsAtItsStatedPoints) {
 }
 
 TEST_F(Pmdb2Board, ChainFlagZeroPassesTheInterruptToThePreviousHandler) {
-    // The previous handler: INC BYTE CS:[0050h]; IRET at 0040h of a segment
-    // of its own, interpreted (no translation).
+    // The previous handler: PUSHF; POP WORD CS:[0052h]; INC BYTE CS:[0050h];
+    // IRET at 0040h of a segment of its own, interpreted (no translation).
+    // It is entered with interrupts off.
     uint16_t stub = dos_lower_mem_top(0x10);
-    kt_poke_bytes(*cpu, kt_lin(stub, 0x40), {0x2E, 0xFE, 0x06, 0x50, 0x00, 0xCF});
+    kt_poke_bytes(*cpu, kt_lin(stub, 0x40),
+                  {0x9C, 0x2E, 0x8F, 0x06, 0x52, 0x00, 0x2E, 0xFE, 0x06, 0x50, 0x00, 0xCF});
     kt_poke8(*cpu, kt_lin(stub, 0x50), 0);
+    kt_poke16(*cpu, kt_lin(stub, 0x52), 0xFFFF);
     put_word(PMD_OLD_BOARD_VECTOR, 0x0040);
     put_word(PMD_OLD_BOARD_VECTOR + 2, stub);
     for (uint8_t chain : {0x10, 0x00}) {
@@ -279,8 +282,21 @@ TEST_F(Pmdb2Board, ChainFlagZeroPassesTheInterruptToThePreviousHandler) {
         kt_pmd_stderr([&] { dos_int(cpu, 0x14); });
         EXPECT_EQ(kt_opna_text(kt_opna_writes()), "27=3f");  // the driver's work first
         EXPECT_EQ(kt_peek8(*cpu, kt_lin(stub, 0x50)), chain ? 0 : 1);
+        EXPECT_EQ(kt_peek16(*cpu, kt_lin(stub, 0x52)) & RT_IF, chain ? RT_IF : 0);
         EXPECT_EQ(cpu->sp, 0xFFF0);
     }
+    // A timer's work runs with interrupts on; the chain still enters the
+    // previous handler with them off.
+    start_empty_song();
+    put_byte(PMD_CHAIN_FLAG, 0x00);
+    kt_poke8(*cpu, kt_lin(stub, 0x50), 0);
+    kt_poke16(*cpu, kt_lin(stub, 0x52), 0xFFFF);
+    pc98_out8(cpu, 0x0A, (uint8_t)(pc98_in8(cpu, 0x0A) | 0x10));
+    run_ns(20000000);
+    pc98_out8(cpu, 0x0A, (uint8_t)(pc98_in8(cpu, 0x0A) & 0xEF));
+    run_ns(1000000);
+    EXPECT_GE(kt_peek8(*cpu, kt_lin(stub, 0x50)), 1);
+    EXPECT_EQ(kt_peek16(*cpu, kt_lin(stub, 0x52)) & RT_IF, 0);
 }
 
 TEST_F(Pmdb2Board, EndOfInterruptOfASlaveLineSparesTheMasterWhileAnotherSlaveLineIsInService) {
