@@ -279,7 +279,7 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         // takes some hundred thousand instructions): the frame counter, the
         // fade and the shown switch drawn, so that their clearing after the
         // copy is seen.
-        kt_gen_row(0x01B8).with_budget(2000000).with_setup([](CpuState* c, KtGenRand& r) {
+        kt_gen_row(0x01B8).with_budget(2000000).with_states(4).with_setup([](CpuState* c, KtGenRand& r) {
             c->ax = 0x0014;
             c->bx = 0;
             c->cx = 0x0010;
