@@ -38,6 +38,30 @@ struct JoGameOver : JoMenusTest {
         cpu->module = twin;
         cpu->load_seg = L;
     }
+    // Draws the string at 4000h by `fn` from x 30h, DX 7712h (DI for the
+    // driver) in colour 5: every register kept, and the driver's calls of
+    // the routine's service are `drawn` (code, x), DL the colour.
+    using Drawn = std::vector<std::pair<uint16_t, uint16_t>>;
+    void expect_drawn(TranslatedFn fn, const Drawn& drawn) {
+        const int service = fn == jo_draw_string ? 26 : 27;
+        kt_jo_calls.clear();
+        kt_jo_mark_registers(cpu, 0x3333);
+        cpu->si = 0x4000;
+        cpu->cx = 0x30;
+        cpu->dx = 0x7712;
+        cpu->bx = 0x0005;
+        KtRegs before = kt_regs(*cpu);
+        ASSERT_TRUE(call(fn));
+        EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
+        std::vector<KtJoCall> got = grp_calls(service);
+        ASSERT_EQ(got.size(), drawn.size());
+        for (size_t i = 0; i < got.size(); i++) {
+            EXPECT_EQ(got[i].regs.bx, drawn[i].first) << i;
+            EXPECT_EQ(got[i].regs.cx, drawn[i].second) << i;
+            EXPECT_EQ(got[i].regs.di, 0x7712) << i;
+            EXPECT_EQ(got[i].regs.dx, 0x7705) << i;  // DL = the colour, DH as given
+        }
+    }
 };
 
 TEST_F(JoGameOver, MovesByWholeInputWords) {
@@ -193,7 +217,7 @@ TEST_F(JoGameOver, StringsDrawTheirCharactersAndPassSpaces) {
     struct Case {
         const char* name;
         std::vector<uint16_t> codes;  // 0 ends
-        std::vector<std::pair<uint16_t, uint16_t>> drawn;  // code, x
+        Drawn drawn;  // code, x
     } cases[] = {
         {"empty", {}, {}},
         {"spaces only", {0x8140, 0x8140, 0x8140}, {}},
@@ -205,24 +229,8 @@ TEST_F(JoGameOver, StringsDrawTheirCharactersAndPassSpaces) {
         int service = fn == jo_draw_string ? 26 : 27;
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.name << " service " << service);
-            kt_jo_calls.clear();
             put_string(0x4000, c.codes);
-            kt_jo_mark_registers(cpu, 0x3333);
-            cpu->si = 0x4000;
-            cpu->cx = 0x30;
-            cpu->dx = 0x7712;
-            cpu->bx = 0x0005;
-            KtRegs before = kt_regs(*cpu);
-            ASSERT_TRUE(call(fn));
-            EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
-            std::vector<KtJoCall> got = grp_calls(service);
-            ASSERT_EQ(got.size(), c.drawn.size());
-            for (size_t i = 0; i < got.size(); i++) {
-                EXPECT_EQ(got[i].regs.bx, c.drawn[i].first);
-                EXPECT_EQ(got[i].regs.cx, c.drawn[i].second);
-                EXPECT_EQ(got[i].regs.di, 0x7712);
-                EXPECT_EQ(got[i].regs.dx, 0x7705);  // DL = the colour, DH as given
-            }
+            expect_drawn(fn, c.drawn);
         }
     }
 }
@@ -237,29 +245,12 @@ struct JoStringsBuilds : JoGameOver, KtJoBuild {
 TEST_P(JoStringsBuilds, EachBuildReadsTheBytesItsOwnWay) {
     const bool english = program == &en_jo_module;
     put_string(0x4000, {0x8260, 0x8140, 0x8261});
-    const std::vector<std::pair<uint16_t, uint16_t>> want =
-        english ? std::vector<std::pair<uint16_t, uint16_t>>{{0x8282, 0x30}, {0x8260, 0x32}, {0x8281, 0x34},
-                                                             {0x8240, 0x36}, {0x8282, 0x38}, {0x8261, 0x3A}}
-                : std::vector<std::pair<uint16_t, uint16_t>>{{0x8260, 0x30}, {0x8261, 0x38}};
+    const Drawn want = english ? Drawn{{0x8282, 0x30}, {0x8260, 0x32}, {0x8281, 0x34},
+                                       {0x8240, 0x36}, {0x8282, 0x38}, {0x8261, 0x3A}}
+                               : Drawn{{0x8260, 0x30}, {0x8261, 0x38}};
     for (TranslatedFn fn : {jo_draw_string, jo_draw_string_27}) {
-        const int service = fn == jo_draw_string ? 26 : 27;
-        SCOPED_TRACE(service);
-        kt_jo_calls.clear();
-        kt_jo_mark_registers(cpu, 0x3333);
-        cpu->si = 0x4000;
-        cpu->cx = 0x30;
-        cpu->dx = 0x7712;
-        cpu->bx = 0x0005;
-        KtRegs before = kt_regs(*cpu);
-        ASSERT_TRUE(call(fn));
-        EXPECT_EQ(kt_jo_changed(before, kt_regs(*cpu)), "");
-        std::vector<KtJoCall> got = grp_calls(service);
-        ASSERT_EQ(got.size(), want.size());
-        for (size_t i = 0; i < got.size(); i++) {
-            EXPECT_EQ(got[i].regs.bx, want[i].first) << i;
-            EXPECT_EQ(got[i].regs.cx, want[i].second) << i;
-            EXPECT_EQ(got[i].regs.dx, 0x7705) << i;
-        }
+        SCOPED_TRACE(fn == jo_draw_string ? "service 26" : "service 27");
+        expect_drawn(fn, want);
     }
 }
 
