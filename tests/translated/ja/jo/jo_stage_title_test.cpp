@@ -254,6 +254,13 @@ TEST_F(JoStageTitle, FirstFormAgainstTheModel) {
         EXPECT_EQ(in[0].regs.si, JO_PICTURE_PALETTE);
         EXPECT_EQ(out[0].regs.si, JO_PICTURE_PALETTE);
         ASSERT_FALSE(music().empty());
+        // The song is read into the buffer the driver gives (AH = 06h) once,
+        // before the song's start (AH = 00h).
+        std::vector<int> ah;
+        for (uint16_t a : music()) ah.push_back(a >> 8);
+        EXPECT_EQ(std::count(ah.begin(), ah.end(), 0x06), 1);
+        auto buffer = std::find(ah.begin(), ah.end(), 0x06);
+        EXPECT_NE(std::find(buffer, ah.end(), 0x00), ah.end());
         EXPECT_EQ(music().back(), 0x0203);
         EXPECT_EQ(end_services(), (std::vector<int>{24, 22, 2, 2}));
     }

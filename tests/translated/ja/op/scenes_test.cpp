@@ -34,6 +34,8 @@ struct SkipSite {
     uint16_t retraces;
     size_t decodes;
     uint16_t ticks;
+    uint16_t hook;     // the retrace hook's offset
+    uint8_t fade_run;  // byte 39DBh: the background fade still runs
 };
 
 struct SceneRun {
@@ -93,7 +95,8 @@ class OpScenesTest : public OpSceneTest {
             if (!recording) return;
             uint16_t site = rt_read16(c, c->ss, (uint16_t)(c->sp + 10));
             recording->sites.push_back(
-                SkipSite{site, pc98_frame_counter(), w(OP_RETRACES), opt_decoder_calls.size(), w(OP_TICKS)});
+                SkipSite{site, pc98_frame_counter(), w(OP_RETRACES), opt_decoder_calls.size(), w(OP_TICKS),
+                         w(OP_HOOK_OFF), rt_read8(c, seg, OP_FADE_RUN)});
             if (at_site) at_site(site);
             if (site == skip_site && !skipped) {
                 skipped = true;
@@ -200,6 +203,14 @@ TEST_P(OpEveryScene, PlaysToItsEndAndStopsAtEachSkipPoint) {
         if (!seen) first.push_back(i);
     }
     EXPECT_GE(first.size(), 2u);
+    // An auto-scroll takes the retrace hook only after the background fade
+    // before it has run to its end (its wait fade): a fade cut off there
+    // would leave the palette between its levels.
+    for (const SkipSite& s : full.sites) {
+        if (s.hook == OP_HOOK_SCROLL) {
+            EXPECT_EQ(s.fade_run, 0) << "skip test at " << std::hex << s.site;
+        }
+    }
     // The tick counter, set to 0 at the scene's start, counts the retraces
     // from there to the first skip test (the page alternations set it after
     // they have drawn their first picture).

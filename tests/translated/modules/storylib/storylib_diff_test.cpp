@@ -371,6 +371,25 @@ TEST_F(StoryLibDiff, TextScenesFromTheirStartsAndInnerEntries) {
     }
 }
 
+// The scene starts that end in the services' start sequence (13, 24, 17,
+// 18, then service 0 with the overlay's data segment): each overlay's own
+// values and return offsets, each service seen by the host's log.
+TEST_F(StoryLibDiff, SceneStartsThroughTheServicesStartSequence) {
+    const struct {
+        int n;
+        uint16_t entry;
+        TranslatedFn fn;
+    } starts[] = {
+        {1, 0x07E6, story1_07e6}, {2, 0x095A, story2_095a}, {4, 0x0823, story4_0823}, {5, 0x091F, story5_091f},
+        {6, 0x08E9, story6_08e9}, {7, 0x07DB, story7_07db}, {8, 0x09C1, story8_09c1}, {10, 0x0AEA, story10_0aea},
+    };
+    for (const auto& k : starts) {
+        SCOPED_TRACE(std::to_string(k.n) + " " + std::to_string(k.entry));
+        KtStoryImage im = image(k.n);
+        diff_expect(diff(im, modules[k.n - 1], k.entry, k.fn, true), {{"start", regs(k.n, 0x0400, 0x0080, 1)}});
+    }
+}
+
 // The closing boxes that STORY2's and STORY4's closings share: the three
 // boxes (service 14), then 21, 17 with the closing's text and 18, in turn,
 // both runs alike.
