@@ -287,6 +287,9 @@ void command_inputs(CpuState* c, KtGenRand& rand) {
         c->di = rec;
     }
     rt_write16(c, c->ds, c->di, 0);
+    // Most parts sound: a command that a muted part passes over runs its
+    // work in three states of four.
+    if (rand.below(4)) rt_write8(c, c->ds, (uint16_t)(c->di + PMD_PART_MUTE), 0);
     const uint16_t si = c->si;
     if (si < PMD_DATA_AREAS || si >= 0xF000) {
         const uint16_t at = (uint16_t)(PMD_DATA_AREAS + rand.below(0x8000));

@@ -397,6 +397,8 @@ TEST_F(PpsdrvInstall, FirstRunTails) {
         {" /300", 2, "PPS BADSIZE", -1, -1, -1, nullptr, 0, 0},
         {" /32X", 0x300, "PPS INSTALLED", 0x8000, 0x025C, (0x026C + 0x8000) >> 4, "X.PPS", 1, 0},
         {"  DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, (0x026C + 0x400) >> 4, "DATA.PPS", 0, 0},
+        // A tail of one character, the name alone (length byte 1).
+        {"X", 0x300, "PPS INSTALLED", 0x400, 0x025C, (0x026C + 0x400) >> 4, "X.PPS", 0, 0},
         {" /f DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (100 >> 4), "DATA.PPS", 0, 1},
         {" A.B\\NAME", 0x300, "PPS INSTALLED", 0x400, 0x025C, -1, "NAME.PPS", 0, 0},
         {" NAME.X,DATA", 0x300, "PPS INSTALLED", 0x400, 0x025C, 0x26 + (3000 >> 4), "NAME.X", 0, 0},
