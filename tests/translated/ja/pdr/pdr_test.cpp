@@ -954,25 +954,32 @@ TEST_F(PdrInstallTest, FirstRunOptions) {
             int code = run(c.tail);
             uint16_t s = resident_seg();
             int b = dos_find_block(s);
-            printf("\nSTATE %d %d %d %d %d %04x %04x %d %d %d %d %04x %04x %04x %04x\n", code,
+            // The tail area holds the image's text of 105Fh, its 00h included.
+            int text_ok = 1;
+            for (uint16_t i = 0;; i++) {
+                uint8_t want = im.file[0x105F - 0x100 + i];
+                text_ok &= kt_peek8(*cpu, kt_lin(s, (uint16_t)(0x81 + i))) == want;
+                if (want == 0) break;
+            }
+            printf("\nSTATE %d %d %d %d %d %04x %04x %d %d %d %d %04x %04x %04x %04x %d\n", code,
                    res8(PDR_RESTART_MODE), res8(PDR_IRQ_NO_STI), res8(PDR_LOW_ONLY),
                    res16(PDR_WRITE_DELAY), kt_peek16(*cpu, 0x18C), kt_peek16(*cpu, 0x20),
                    kt_peek16(*cpu, 0x22) == s, kt_peek8(*cpu, kt_lin(s, 0x80)),
                    pc98_in8(cpu, 0x02) & 1, b >= 0 ? dos_blocks[b].paragraphs : -1,
                    res16(PDR_OLD_INT63), res16(PDR_OLD_INT63 + 2), res16(PDR_TIMER_BASE),
-                   res16(PDR_OPNA_PORT));
+                   res16(PDR_OPNA_PORT), text_ok);
             fflush(stdout);
         });
         ASSERT_EQ(ch.exit_code, 0) << c.tail << ch.err;
         size_t at = ch.out.find("\nSTATE ");
         ASSERT_NE(at, std::string::npos) << c.tail << ch.out;
         std::string out = ch.out.substr(0, at);
-        int code, restart, no_sti, low, delay, seg_ok, tail, masked, paras;
+        int code, restart, no_sti, low, delay, seg_ok, tail, masked, paras, text_ok;
         unsigned v63, v08, o63off, o63seg, base, port;
-        ASSERT_EQ(sscanf(ch.out.c_str() + at, "\nSTATE %d %d %d %d %d %x %x %d %d %d %d %x %x %x %x",
+        ASSERT_EQ(sscanf(ch.out.c_str() + at, "\nSTATE %d %d %d %d %d %x %x %d %d %d %d %x %x %x %x %d",
                          &code, &restart, &no_sti, &low, &delay, &v63, &v08, &seg_ok, &tail,
-                         &masked, &paras, &o63off, &o63seg, &base, &port),
-                  15);
+                         &masked, &paras, &o63off, &o63seg, &base, &port, &text_ok),
+                  16);
         EXPECT_EQ(code, c.code) << c.tail << "\n" << out;
         EXPECT_NE(out.find(c.out), std::string::npos) << c.tail << "\n" << out;
         if (c.code == 1) {
@@ -995,6 +1002,7 @@ TEST_F(PdrInstallTest, FirstRunOptions) {
         EXPECT_EQ(v08, 0x02FCu);
         EXPECT_EQ(seg_ok, 1);
         EXPECT_EQ(tail, 0x0C);
+        EXPECT_EQ(text_ok, 1) << c.tail;
         EXPECT_EQ(masked, 1);
         EXPECT_EQ(paras, 0x5D);
         EXPECT_EQ(o63off, old63[0]);
