@@ -378,12 +378,43 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // camera window that the target search may take (its hit points FFh
         // one in four, its shot flag 0 one in four, its place one off the
         // window now and then).
+        // In half the states the shot is in flight instead: at its target
+        // (+1Eh, an object whose state ends the chase one in four) or coming
+        // back above the player (inside the square of -8..7 now and then),
+        // both a displacement the direction finder's division takes.
         kt_gen_row(0x3F85).with_setup([](CpuState* c, KtGenRand& rand) {
             const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
             c->si = (uint16_t)(JO_SHOT_TABLE + 0x20 * (1 + rand.below(8)));
-            kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 9)), 0);
+            const uint8_t state = (uint8_t)(rand.below(2) ? 0 : 1 + rand.below(2));
+            kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 9)), state);
             kt_poke8(*c, kt_lin(d, JO_PLAYER_ATTACK), 1);
             const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+            if (state) {
+                const uint16_t sx = kt_peek16(*c, kt_lin(d, (uint16_t)(c->si + 0x14)));
+                const uint16_t sy = kt_peek16(*c, kt_lin(d, (uint16_t)(c->si + 0x18)));
+                uint16_t dx = (uint16_t)(4 * kt_jo_gen_near(rand)), dy = kt_jo_gen_near(rand);
+                if (rand.below(4) == 0) {
+                    dx = (uint16_t)((int)rand.below(16) - 8);
+                    dy = (uint16_t)((int)rand.below(16) - 8);
+                }
+                kt_jo_gen_divisible(dx, &dy);
+                dx &= 0xFFFC;
+                if (state == 1) {
+                    kt_poke16(*c, kt_lin(d, (uint16_t)(c->si + 0x1E)), r);
+                    kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_X)), (uint16_t)(sx + (int16_t)dx / 4));
+                    kt_poke16(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_Y)), (uint16_t)(sy + dy));
+                    kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_ACTIVE)), rand.below(8) ? 1 : 0);
+                    static const uint8_t points[] = {5, 9, 0x40, 1, 0, 0xFF};
+                    kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_HIT_POINTS)), points[rand.below(6)]);
+                    kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_SHOT_TARGET)), rand.below(6) ? 1 : 0);
+                    kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + 3)), (uint8_t)rand.below(2));
+                } else {
+                    kt_poke16(*c, kt_lin(d, JO_PLAYER_X), (uint16_t)(sx + (int16_t)dx / 4));
+                    kt_poke16(*c, kt_lin(d, JO_PLAYER_Y), (uint16_t)(sy + 0x3C + dy));
+                    kt_poke16(*c, kt_lin(d, (uint16_t)(c->si + 0x0A)), (uint16_t)rand.below(20));
+                }
+                return;
+            }
             const uint16_t cx = kt_peek16(*c, kt_lin(d, JO_CAMERA)), cy = kt_peek16(*c, kt_lin(d, JO_CAMERA + 2));
             kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_ACTIVE)), 1);
             kt_poke8(*c, kt_lin(d, (uint16_t)(r + JO_OBJ_HIT_POINTS)), rand.below(4) ? (uint8_t)rand.below(0xFF) : 0xFF);
