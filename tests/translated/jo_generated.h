@@ -378,6 +378,18 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // camera window that the target search may take (its hit points FFh
         // one in four, its shot flag 0 one in four, its place one off the
         // window now and then).
+        // The shots drawn: each of the eight live in half the states, with
+        // drawn fields; the special weapon the homing one (4) in half.
+        kt_gen_row(0x3E27).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            for (unsigned n = 1; n <= 8; n++) {
+                const uint16_t r = (uint16_t)(JO_SHOT_TABLE + 0x20 * n);
+                kt_jo_gen_bytes(c, d, r, (uint16_t)(r + 0x20), rand);
+                kt_poke8(*c, kt_lin(d, r), rand.below(2) ? 1 : (uint8_t)rand.below(3) * 2);
+                kt_poke8(*c, kt_lin(d, (uint16_t)(r + 9)), (uint8_t)rand.below(3));
+            }
+            kt_poke8(*c, kt_lin(d, JO_SPECIAL_WEAPON), rand.below(2) ? 4 : (uint8_t)rand.below(8));
+        }),
         // In half the states the shot is in flight instead: at its target
         // (+1Eh, an object whose state ends the chase one in four) or coming
         // back above the player (inside the square of -8..7 now and then),
