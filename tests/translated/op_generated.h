@@ -344,7 +344,11 @@ inline void op_gen_scroll_state(CpuState* c, KtGenRand& rand) {
 
 inline std::vector<KtGenRow> kt_op_scroll_rows() {
     return {
-        kt_gen_row(0x0E22).with_setup(op_gen_scroll_state),
+        // The reset from a state of its own: every byte it stores drawn.
+        kt_gen_row(0x0E22).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scroll_state(c, rand);
+            for (uint16_t at = 0x39CE; at < 0x39D8; at++) rt_write8(c, c->cs, at, rand.byte());
+        }),
         kt_gen_row(0x0E4A).with_setup(op_gen_scroll_state),
         kt_gen_row(0x0EBC).with_setup(op_gen_scroll_state),
         kt_gen_row(0x0F24).far_call().with_setup(op_gen_scroll_state),
