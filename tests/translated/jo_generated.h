@@ -42,6 +42,9 @@ struct JoGeneratedTest : JoFlowTest {
         const KtBytes stream = kt_pattern(0x0C00, 62);
         packed.insert(packed.end(), stream.begin(), stream.end());
         put_game_file("KTGENP", packed);
+        // The song's name on the other board ("2" appended).
+        put_game_file("KTGENF2", kt_pattern(0x1800, 63));
+        put_game_file("KTGENP2", packed);
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -168,6 +171,13 @@ inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
     c->bx = 0;
     c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
 }
+// The name of a fixed load, in the data where the loader reads it: one of
+// the fixture's files.
+inline void kt_jo_gen_fixed_name(CpuState* c, uint16_t at, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, at), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
+}
 // A host service's number, of the enemy or the story table; the service
 // runs from the state as drawn.
 inline void kt_jo_gen_enemy_service(CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_ENEMY_SERVICES); }
@@ -278,6 +288,8 @@ inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
 const uint64_t KT_JO_GEN_FRAMES_BUDGET = 1000000;
+// A load that unpacks a file of the fixture.
+const uint64_t KT_JO_GEN_LOAD_BUDGET = 1500000;
 
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
@@ -300,6 +312,15 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1050).with_setup(kt_jo_gen_file),
         kt_gen_row(0x0F68).with_setup(kt_jo_gen_file),
         kt_gen_row(0x0F1B).with_setup(kt_jo_gen_file),
+        // The loaders of a named file (the palette, the song, the effects)
+        // and of a file of a fixed name (the status-line sheet, the MAG
+        // decoder) with a fixture's file: a missing one waits at the disk
+        // prompt past the budget.
+        kt_gen_row(0x1811).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x1945).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x197D).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x1928).with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand); }).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x198A).with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_MAGLOAD, rand); }).with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
