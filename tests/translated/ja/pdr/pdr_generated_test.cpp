@@ -55,6 +55,13 @@ void with_resident_copy(CpuState* c, KtGenRand& rand) {
     rt_write16(c, 0, 0x018E, copy);
 }
 
+// The interrupt controllers' masks drawn (interrupts stay disabled), so
+// that the calibration saves masks of their own.
+void with_drawn_masks(CpuState* c, KtGenRand& rand) {
+    pc98_out8(c, 0x02, rand.byte());
+    pc98_out8(c, 0x0A, rand.byte());
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -81,8 +88,8 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0BF4).interrupt(),
         // The calibration up to its second pause (the room after it is
         // not fixed by its instructions).
-        kt_gen_row(0x0C00).with_budget(24),
-        kt_gen_row(0x0C0C).with_budget(24),
+        kt_gen_row(0x0C00).with_budget(24).with_setup(with_drawn_masks),
+        kt_gen_row(0x0C0C).with_budget(24).with_setup(with_drawn_masks),
         kt_gen_row(0x0CB5).interrupt(),
     };
     return p;
