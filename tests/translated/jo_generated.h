@@ -114,6 +114,14 @@ inline void kt_jo_gen_state(CpuState* c, KtGenRand& rand) {
     // The graphics driver in its area (a row may put the decoder there).
     kt_poke_bytes(*c, kt_lin((uint16_t)(L + JO_SEG_DRIVER_AREA), 0), kt_jo_grp_file(0));
     kt_jo_calls.clear();
+    // The shot table: each of its nine records drawn, live (1) in half of
+    // them, in one of the homing shot's states.
+    for (unsigned n = 0; n < 9; n++) {
+        const uint16_t r = (uint16_t)(JO_SHOT_TABLE + 0x20 * n);
+        kt_jo_gen_bytes(c, d, r, (uint16_t)(r + 0x20), rand);
+        kt_poke8(*c, kt_lin(d, r), rand.below(2) ? 1 : 0);
+        kt_poke8(*c, kt_lin(d, (uint16_t)(r + 9)), (uint8_t)rand.below(3));
+    }
 }
 
 // A displacement (dx, dy) that the direction finder's division can take:
