@@ -419,6 +419,23 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             }
             kt_poke8(*c, kt_lin(d, JO_SPECIAL_WEAPON), rand.below(2) ? 4 : (uint8_t)rand.below(8));
         }),
+        // The view's scroll with the player about its scroll windows (x
+        // 20h and 28h, y 40h and 70h), moves of either sign, the pans off in
+        // most states, the camera near its 0 now and then.
+        kt_gen_row(0x334D).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            static const uint16_t xs[] = {0, 0x1F, 0x20, 0x21, 0x27, 0x28, 0x29, 0x48};
+            static const uint16_t ys[] = {0, 0x3F, 0x40, 0x41, 0x6F, 0x70, 0x71, 0xC0, 0x8001};
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_X), xs[rand.below(8)]);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_VIEW_Y), ys[rand.below(9)]);
+            static const uint16_t moves[] = {0, 1, 4, 8, 0xFFFF, 0xFFFC, 0xFFF8, 0x8000};
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_X), moves[rand.below(8)]);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_MOVE_Y), moves[rand.below(8)]);
+            kt_poke8(*c, kt_lin(d, JO_PAN_X), rand.below(4) ? 0 : 1);
+            kt_poke8(*c, kt_lin(d, JO_PAN_Y), rand.below(4) ? 0 : 1);
+            if (rand.below(3) == 0) kt_poke16(*c, kt_lin(d, JO_CAMERA), (uint16_t)rand.below(6));
+            if (rand.below(3) == 0) kt_poke16(*c, kt_lin(d, JO_CAMERA + 2), (uint16_t)rand.below(6));
+        }),
         // In half the states the shot is in flight instead: at its target
         // (+1Eh, an object whose state ends the chase one in four) or coming
         // back above the player (inside the square of -8..7 now and then),
