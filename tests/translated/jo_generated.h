@@ -419,6 +419,31 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             }
             kt_poke8(*c, kt_lin(d, JO_SPECIAL_WEAPON), rand.below(2) ? 4 : (uint8_t)rand.below(8));
         }),
+        // An object's animation step from a pattern table of its own in the
+        // stage overlay's area: a type's patterns (by picture set, or the
+        // type's own with BL = FFh), each of four-byte entries, the step's
+        // entry a picture or one of the codes FFFBh-FFFFh with its operand.
+        kt_gen_row(0x4CA5).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, e = (uint16_t)(L + JO_SEG_ENEMY_AREA);
+            const uint16_t root = 0x7000, sets = 0x7100, pattern = 0x7200;
+            c->ax = (uint16_t)rand.below(4);
+            kt_poke16(*c, kt_lin(e, 0), root);
+            const uint8_t set = (uint8_t)rand.below(4);
+            const bool by_set = rand.below(3);
+            rt_set_bl(c, by_set ? set : 0xFF);
+            kt_poke16(*c, kt_lin(e, (uint16_t)(root + 2 * c->ax)), by_set ? sets : pattern);
+            kt_poke16(*c, kt_lin(e, (uint16_t)(sets + 2 * set)), pattern);
+            static const uint16_t codes[] = {0xFFFB, 0xFFFC, 0xFFFD, 0xFFFE, 0xFFFF};
+            for (uint16_t k = 0; k < 0x40; k++) {
+                const uint16_t v = rand.below(2) ? codes[rand.below(5)] : (uint16_t)rand.below(0x40);
+                kt_poke16(*c, kt_lin(e, (uint16_t)(pattern + 4 * k)), v);
+                kt_poke16(*c, kt_lin(e, (uint16_t)(pattern + 4 * k + 2)), (uint16_t)rand.below(8));
+            }
+            c->dx = (uint16_t)(1 + rand.below(12));
+            const uint32_t pick = rand.below(6);
+            kt_poke16(*c, kt_lin(e, (uint16_t)(pattern + 4 * c->dx)), pick < 5 ? codes[pick] : (uint16_t)rand.below(0x40));
+            if (rand.below(2)) c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+        }),
         // The view's scroll with the player about its scroll windows (x
         // 20h and 28h, y 40h and 70h), moves of either sign, the pans off in
         // most states, the camera near its 0 now and then.
