@@ -327,8 +327,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1811).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
         kt_gen_row(0x1945).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
         kt_gen_row(0x197D).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
-        kt_gen_row(0x1928).with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand); }).with_budget(KT_JO_GEN_LOAD_BUDGET),
-        kt_gen_row(0x198A).with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_MAGLOAD, rand); }).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x1928)
+            .with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand); })
+            .with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x198A)
+            .with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_MAGLOAD, rand); })
+            .with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
@@ -402,21 +406,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             c->cx = (uint16_t)(4 * kt_jo_gen_near(rand));
             c->dx = (uint16_t)(y + kt_jo_gen_near(rand));
         }),
-        // The circling shot on an attack's first frame: a shot record in its
-        // circling state (byte +9 0), and an object of the table in the
-        // camera window that the target search may take (its hit points FFh
-        // one in four, its shot flag 0 one in four, its place one off the
-        // window now and then).
-        // The shots drawn: each of the eight live in half the states, with
-        // drawn fields; the special weapon the homing one (4) in half.
+        // The shots drawn (the state's shot table) with the special weapon
+        // the homing one (4) in half the states.
         kt_gen_row(0x3E27).with_setup([](CpuState* c, KtGenRand& rand) {
             const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
-            for (unsigned n = 1; n <= 8; n++) {
-                const uint16_t r = (uint16_t)(JO_SHOT_TABLE + 0x20 * n);
-                kt_jo_gen_bytes(c, d, r, (uint16_t)(r + 0x20), rand);
-                kt_poke8(*c, kt_lin(d, r), rand.below(2) ? 1 : (uint8_t)rand.below(3) * 2);
-                kt_poke8(*c, kt_lin(d, (uint16_t)(r + 9)), (uint8_t)rand.below(3));
-            }
             kt_poke8(*c, kt_lin(d, JO_SPECIAL_WEAPON), rand.below(2) ? 4 : (uint8_t)rand.below(8));
         }),
         // An object's animation step from a pattern table of its own in the
@@ -461,6 +454,11 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             if (rand.below(3) == 0) kt_poke16(*c, kt_lin(d, JO_CAMERA), (uint16_t)rand.below(6));
             if (rand.below(3) == 0) kt_poke16(*c, kt_lin(d, JO_CAMERA + 2), (uint16_t)rand.below(6));
         }),
+        // The circling shot on an attack's first frame: a shot record in its
+        // circling state (byte +9 0), and an object of the table in the
+        // camera window that the target search may take (its hit points FFh
+        // one in four, its shot flag 0 one in four, its place one off the
+        // window now and then).
         // In half the states the shot is in flight instead: at its target
         // (+1Eh, an object whose state ends the chase one in four) or coming
         // back above the player (inside the square of -8..7 now and then),
