@@ -472,13 +472,15 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
             op_gen_short_file(c, rand);
             op_gen_board(c, rand);
         }),
-        // The song load with no board (with one, the stop's driver calls
-        // run past the budget without a polling point of the load's, and
-        // the runs are stopped in the driver: the load's own tests judge it).
-        kt_gen_row(0x0FFD).with_setup([](CpuState* c, KtGenRand& rand) {
+        // The song load: the status drawn, the opening's own names (the
+        // first one's ends in "2"); the stop, the driver's gate and the
+        // packed load native. With a board most states reach the budget
+        // in the load, where the translation's block count is three
+        // instructions ahead.
+        kt_gen_row(0x0FFD).with_callees({0x0834, 0x1043, 0x1067}).with_judge(op_gen_without_int_frame_ahead<3>).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_short_file(c, rand);
             c->dx = rand.below(2) ? 0x1283 : 0x236B;
-            rt_write8(c, c->cs, 0x39F0, 0xFF);
+            op_gen_board(c, rand);
             if (rand.below(2)) c->flags |= RT_DF;
         }),
         kt_gen_row(0x103B).with_setup(op_gen_board),
