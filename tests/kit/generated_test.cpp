@@ -175,6 +175,46 @@ const ModuleEntry OVER_ENTRIES[] = {{0, 0x0100, over_0100, 0, 0}, {0, 0x0103, ov
                                     {0, 0x0105, over_0105, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor OVER_MODULE = {"GENOVER.COM", 0x100, 0, 0xFFFFFFFFu, OVER_ENTRIES};
 
+// A routine whose path hangs on a flag its listing holds as data (the
+// file's byte 0): a fault on the flag's other path is found only where
+// states give the flag other values.
+std::string flag_listing() {
+    return kt_listing_head(0x100) + R"(
+flag:
+    cmp byte [cs:010Ah], 0
+offset_is 0106h
+    jz .off
+    inc ax
+.off:
+    ret
+offset_is 010Ah
+    db 0
+)";
+}
+const bool flag_registered = kt_check_register("GENFLAG.COM", "generated check", flag_listing);
+
+void flag_0100(CpuState* cpu) {
+    // CMP BYTE CS:[010Ah],0; JZ 0109h; INC AX; RET
+    cpu->cycles += 2;
+    rt_flags_cmp8(cpu, rt_read8(cpu, cpu->cs, 0x010A), 0);
+    if (!(cpu->flags & RT_ZF)) {
+        cpu->cycles += bound_fault ? 2 : 1;
+        cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+    }
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry FLAG_ENTRIES[] = {{0, 0x0100, flag_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor FLAG_MODULE = {"GENFLAG.COM", 0x100, 0, 0xFFFFFFFFu, FLAG_ENTRIES};
+
+KtGenProgram flag_program() {
+    KtGenProgram p;
+    p.module = &FLAG_MODULE;
+    p.image_bytes = 0x1000;
+    return p;
+}
+
 class GeneratedTest : public KtProgramTest {
   protected:
     void TearDown() override {
@@ -274,6 +314,18 @@ TEST_F(GeneratedTest, ABoundOneOffIsFoundByAFieldLoadedIntoARegisterAndComparedT
     EXPECT_TRUE(std::any_of(o.differences.begin(), o.differences.end(), [](const std::string& d) {
         return d.find("registers (listing/translation): bx ") != std::string::npos;
     })) << o.differences[0];
+}
+
+TEST_F(GeneratedTest, AFlagTheListingHoldsAsDataIsDrawnAndItsInstructionsAreNot) {
+    ASSERT_TRUE(flag_registered);
+    KtGenOutcome o = kt_generated_check(cpu, flag_program(), 0);
+    EXPECT_EQ(o.cases, flag_program().states);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    bound_fault = true;
+    o = kt_generated_check(cpu, flag_program(), 0);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_NE(o.differences[0].find("instructions: listing 4, translation 5"), std::string::npos) << o.differences[0];
 }
 
 TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {

@@ -214,6 +214,30 @@ struct GenField {
     uint16_t value;
 };
 
+// The bytes of an instruction's prefixes (segment, LOCK, REP).
+unsigned gen_prefixes(const uint8_t* code, unsigned len) {
+    unsigned o = 0;
+    while (o < len && (code[o] == 0x26 || code[o] == 0x2E || code[o] == 0x36 || code[o] == 0x3E ||
+                       code[o] == 0xF0 || code[o] == 0xF2 || code[o] == 0xF3))
+        o++;
+    return o;
+}
+
+// The near targets of the instruction at p (opcode at code[o]): those of
+// its jumps into `jumps`, a near call's into `calls`; they wrap within the
+// code segment at seg_base.
+void gen_targets(const uint8_t* code, unsigned len, unsigned o, uint32_t p, uint32_t seg_base,
+                 std::vector<uint32_t>* jumps, std::vector<uint32_t>* calls) {
+    const uint8_t op = code[o];
+    const uint32_t off = p + len - seg_base;
+    if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
+        jumps->push_back(seg_base + ((off + (uint32_t)(int8_t)code[len - 1]) & 0xFFFF));
+    if ((op == 0xE8 || op == 0xE9) && len >= 3) {
+        const uint32_t to = seg_base + ((off + (uint32_t)(int16_t)(code[len - 2] | code[len - 1] << 8)) & 0xFFFF);
+        (op == 0xE9 ? jumps : calls)->push_back(to);
+    }
+}
+
 std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_t at, size_t* own,
                                     std::vector<GenField>* fields, size_t limit = 600) {
     std::vector<uint16_t> out;
@@ -242,10 +266,7 @@ std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_
             int ends = 0;
             unsigned len = rt_insn_length(code, 16, &ends);
             if (!len) break;
-            unsigned o = 0;
-            while (o < len && (code[o] == 0x26 || code[o] == 0x2E || code[o] == 0x36 || code[o] == 0x3E ||
-                               code[o] == 0xF0 || code[o] == 0xF2 || code[o] == 0xF3))
-                o++;
+            const unsigned o = gen_prefixes(code, len);
             const uint8_t op = code[o], reg = (uint8_t)(o + 1 < len ? (code[o + 1] >> 3) & 7 : 0);
             const bool imm8 = (op < 0x40 && (op & 7) == 4) || op == 0xA8 || (op >= 0xB0 && op <= 0xB7) ||
                               op == 0x6A || op == 0x6B || op == 0x80 || op == 0x82 || op == 0x83 || op == 0xC6 ||
@@ -308,17 +329,9 @@ std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_
                     if (op == 0xA0 || op == 0xA1) loaded[op == 0xA0 ? 8 : 0] = operand(op == 0xA1 ? 2 : 1);
                 }
             }
-            const uint32_t next = p + len;
-            // Targets wrap within the code segment.
-            const uint32_t off = next - seg_base;
-            if ((op >= 0x70 && op <= 0x7F) || (op >= 0xE0 && op <= 0xE3) || op == 0xEB)
-                todo.push_back(seg_base + ((off + (uint32_t)(int8_t)code[len - 1]) & 0xFFFF));
-            if ((op == 0xE8 || op == 0xE9) && len >= 3) {
-                const uint32_t to = seg_base + ((off + (uint32_t)(int16_t)(code[len - 2] | code[len - 1] << 8)) & 0xFFFF);
-                (op == 0xE9 ? todo : calls).push_back(to);
-            }
+            gen_targets(code, len, o, p, seg_base, &todo, &calls);
             if (ends) break;
-            p = next;
+            p += len;
         }
     }
     // The callees' constants after the routine's own, each once.
@@ -329,6 +342,42 @@ std::vector<uint16_t> gen_constants(const GenView& v, uint32_t seg_base, uint32_
         if ((i == 0 || more[i] != more[i - 1]) && !std::binary_search(out.begin(), out.begin() + (long)*own, more[i]))
             out.push_back(more[i]);
     return out;
+}
+
+// The bytes of the instructions reachable over the listings' bytes from
+// every entry of the program (both ways of every branch, near calls
+// followed): a state's compared fields may change a byte a listing holds as
+// data (a flag, a count), never one of these.
+const std::vector<bool>& gen_code_of(const ModuleDescriptor* m, uint16_t seg, const GenView& v) {
+    static std::map<std::pair<std::string, uint16_t>, std::vector<bool>> done;
+    auto key = std::make_pair(std::string(m->name), seg);
+    auto it = done.find(key);
+    if (it != done.end()) return it->second;
+    std::vector<bool>& code = done[key];
+    code.assign(v.at.size(), false);
+    auto held = [&v](uint32_t p) { return p < v.at.size() && v.at[p] >= 0; };
+    std::vector<bool> seen(v.at.size());
+    for (const ModuleEntry* e = m->entries; e->func; e++) {
+        const uint32_t seg_base = (uint32_t)e->seg * 16;
+        std::vector<uint32_t> todo{seg_base + e->off};
+        while (!todo.empty()) {
+            uint32_t p = todo.back();
+            todo.pop_back();
+            while (held(p) && !seen[p]) {
+                seen[p] = true;
+                uint8_t b[16];
+                for (int k = 0; k < 16; k++) b[k] = held(p + k) ? (uint8_t)v.at[p + k] : 0;
+                int ends = 0;
+                const unsigned len = rt_insn_length(b, 16, &ends);
+                if (!len) break;
+                for (unsigned k = 0; k < len && p + k < code.size(); k++) code[p + k] = true;
+                gen_targets(b, len, gen_prefixes(b, len), p, seg_base, &todo, &todo);
+                if (ends) break;
+                p += len;
+            }
+        }
+    }
+    return code;
 }
 
 const KtGenRow* gen_row_of(const KtGenProgram& p, const ModuleEntry& e) {
@@ -366,8 +415,8 @@ void gen_draw_registers(CpuState* cpu, KtGenRand& rand) {
 
 // Three in four of the compared fields, at the address their operand
 // names with the state's registers, get their immediate or one off (not
-// over the listings' bytes, which the runs must not see changed).
-void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const std::vector<bool>& held, uint16_t seg,
+// over the listings' instructions, which the runs must not see changed).
+void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const std::vector<bool>& code, uint16_t seg,
                     KtGenRand& rand) {
     for (const GenField& f : fields) {
         if (!rand.below(4)) continue;
@@ -388,7 +437,7 @@ void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const st
         for (unsigned k = 0; k < f.bytes; k++) {
             const uint16_t off = (uint16_t)(base + f.disp + k);
             const long pos = ((long)segs[f.segment] - seg) * 16 + off;
-            if (pos >= 0 && (size_t)pos < held.size() && held[(size_t)pos]) continue;
+            if (pos >= 0 && (size_t)pos < code.size() && code[(size_t)pos]) continue;
             rt_write8(cpu, segs[f.segment], off, (uint8_t)(value >> (8 * k)));
         }
     }
@@ -607,7 +656,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         const KtGenProgram* program = &p;
         const uint16_t cs_rel = e.seg;
         const std::vector<GenField>* compared = &fields;
-        const std::vector<bool>* code = &held;
+        const std::vector<bool>* code = &gen_code_of(m, base.seg, view);
         const uint16_t seg = r.seg;
         KtDiffCase c{input ? "a state of the input (image seed " + std::to_string(input->image_seed) + ")"
                            : "state " + std::to_string(drawn) + " (seed " + std::to_string(seed) + ")",

@@ -19,7 +19,10 @@ static void text_roll_from(CpuState* cpu, uint16_t at) {
         // MOV SI,3062h; MOV BX,F800h; CALL 44A1h
         cpu->cycles += 11;
         vorada_save_all(cpu);
-        cpu->ds = cpu->es = cpu->cs;
+        vorada_push16(cpu, cpu->cs);
+        cpu->ds = vorada_pop16(cpu);
+        vorada_push16(cpu, cpu->cs);
+        cpu->es = vorada_pop16(cpu);
         rt_set_lo(&cpu->dx, 0xFF);
         cpu->si = VORADA_PALETTE;
         cpu->bx = 0xF800;
@@ -108,7 +111,10 @@ static void plane_roll_at_040d(CpuState* cpu, uint16_t at) {
     RT_NEAR_CALL(cpu, vorada_33c6, 0x042A);
     // PUSH CS; POP DS; PUSH CS; POP ES; MOV BL,0; MOV SI,3062h; CALL 446Dh
     cpu->cycles += 7;
-    cpu->ds = cpu->es = cpu->cs;
+    vorada_push16(cpu, cpu->cs);
+    cpu->ds = vorada_pop16(cpu);
+    vorada_push16(cpu, cpu->cs);
+    cpu->es = vorada_pop16(cpu);
     rt_set_lo(&cpu->bx, 0);
     cpu->si = VORADA_PALETTE;
     RT_NEAR_CALL(cpu, vorada_446d, 0x0436);

@@ -186,7 +186,8 @@ at_0275:
         RT_NEAR_CALL(cpu, vorada_0344, 0x02C4);
         // PUSH CS; POP DS; INC word [03C2h]; DEC word [03C0h]; JNZ (the retrace)
         cpu->cycles += 5;
-        cpu->ds = cpu->cs;
+        vorada_push16(cpu, cpu->cs);
+        cpu->ds = vorada_pop16(cpu);
         vorada_write16(cpu, cpu->ds, VORADA_SPRITE_LINE,
                        vorada_inc16(cpu, vorada_read16(cpu, cpu->ds, VORADA_SPRITE_LINE)));
         vorada_write16(cpu, cpu->ds, VORADA_SPRITE_LEFT,
@@ -278,7 +279,8 @@ static void sprite_scroll_from(CpuState* cpu, uint16_t at) {
         vorada_write16(cpu, cpu->cs, VORADA_SPRITE_CEL0, cpu->ax);
         cpu->ax = vorada_add16(cpu, vorada_read16(cpu, cpu->ds, 0x0002), 6);
         vorada_write16(cpu, cpu->cs, VORADA_SPRITE_CEL1, cpu->ax);
-        cpu->ds = cpu->cs;
+        vorada_push16(cpu, cpu->cs);
+        cpu->ds = vorada_pop16(cpu);
         // MOV BX,8; MOV DS,CS:[4390h+BX]; MOV CX,0F00h; MOV DX,0; MOV DI,3062h;
         // PUSH CS; POP ES; MOV AX,58; CALL 000Eh
         cpu->cycles += 9;
@@ -287,12 +289,16 @@ static void sprite_scroll_from(CpuState* cpu, uint16_t at) {
         cpu->cx = 0x0F00;
         cpu->dx = 0;
         cpu->di = VORADA_PALETTE;
-        cpu->es = cpu->cs;
+        vorada_push16(cpu, cpu->cs);
+        cpu->es = vorada_pop16(cpu);
         cpu->ax = VORADA_SERVICE_DRAW_MAG;
         RT_NEAR_CALL(cpu, vorada_000e, 0x018A);
         // PUSH CS; POP DS; PUSH CS; POP ES; CLD; MOV SI,0014h; MOV DI,1414h; MOV CX,336
         cpu->cycles += 8;
-        cpu->ds = cpu->es = cpu->cs;
+        vorada_push16(cpu, cpu->cs);
+        cpu->ds = vorada_pop16(cpu);
+        vorada_push16(cpu, cpu->cs);
+        cpu->es = vorada_pop16(cpu);
         rt_cld(cpu);
         cpu->si = 0x0014;
         cpu->di = 0x1414;
