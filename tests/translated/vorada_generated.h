@@ -2,10 +2,10 @@
 // build (kt_generated.h): the overlay in the fake main program's overlay
 // area, its host link set as a scene entry sets it, the story services run
 // natively in both runs. They answer as kt_host_story_services has them
-// (texts noted, service 58 drawing its picture, 72 with no answers queued),
-// but 59 reads no file and 60 no queue: the main program's data says
-// whether the file is missing (CF set) or how many bytes of a pattern it
-// puts at ES:BX, and which keys the skip test hears.
+// (texts noted, service 58 drawing its picture), but 59 reads no file and
+// 60 and 72 no queue: the main program's data says whether the file is
+// missing (CF set) or how many bytes of a pattern it puts at ES:BX, which
+// keys the skip test hears and what the PCM driver answers.
 //
 // A state draws the overlay's data (every byte no listing holds), then the
 // host link (the service's far pointer, the picture, host and cel buffers),
@@ -26,6 +26,7 @@ enum : uint16_t {
     KT_VORADA_GEN_MAP = 0x2800,    // the host buffer
     KT_VORADA_GEN_FILE = 0xA000,   // data word: service 59's answer
     KT_VORADA_GEN_SKIP = 0xA002,   // data word: service 60's DX (the skip keys)
+    KT_VORADA_GEN_PCM = 0xA004,    // data word: service 72's CL, and CF in bit 8
     KT_VORADA_GEN_FRAME = 0x4800,  // the scene's stack frame
     // In the overlay: the vsync handler's far hook, the handler it chains
     // to, the RETF of the hook that does nothing.
@@ -77,6 +78,14 @@ inline void kt_vorada_generated_start(CpuState* cpu) {
     // 60: the keys from the main program's data, not from a queue (both runs
     // ask, and each must hear the same).
     g.host.story[60] = [](CpuState* c) { c->dx = kt_host_word(c, KT_VORADA_GEN_SKIP); };
+    g.host.story[72] = [](CpuState* c) {
+        const uint16_t a = kt_host_word(c, KT_VORADA_GEN_PCM);
+        rt_set_lo(&c->cx, (uint8_t)a);
+        if (a & 0x100)
+            rt_stc(c);
+        else
+            rt_clc(c);
+    };
 }
 
 inline void kt_vorada_generated_finish(CpuState* cpu) { kt_host_uninstall(cpu); }
@@ -148,6 +157,10 @@ inline void kt_vorada_generated_state(CpuState* c, KtGenRand& rand) {
     static const uint16_t keys[] = {0x0000, 0x0010, 0x0020, 0x0030, 0x0000, 0x00CF, 0x0000, 0xFFCF};
     kt_poke8(*c, kt_lin(o, VORADA_SKIP_ENABLED), (uint8_t)rand.below(2));
     kt_host_set_word(c, KT_VORADA_GEN_SKIP, keys[rand.below(8)]);
+    // The PCM driver's answer: none (CF) in one state of four, else a flag
+    // of 0, 1 or another byte.
+    static const uint8_t pcm[] = {0, 1, 0xFF, 2};
+    kt_host_set_word(c, KT_VORADA_GEN_PCM, (uint16_t)((rand.below(4) ? 0 : 0x100) | pcm[rand.below(4)]));
 }
 
 // A rectangle of at least one byte and one line: 38BEh copies nothing of an
