@@ -23,6 +23,7 @@
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_story.h"
+#include "translated/ja/story5/story5.h"
 
 // The services' answers and the log, in the main program's data.
 enum : uint16_t {
@@ -264,6 +265,29 @@ inline KtGenProgram kt_story_spawns_made(KtGenProgram p) {
     return p;
 }
 
+// STORY5's walk in part 2: a path index of the table's (or just past it)
+// and, in three states of four, the clock at 0 and the leg's frame one that
+// its sprite list names; the big sprite drawn or not.
+inline void kt_story5_gen_walk(CpuState* c, KtGenRand& rand) {
+    rt_write8(c, c->cs, STORY5_PART, 2);
+    const uint16_t index = (uint16_t)rand.below(0x2E);
+    rt_write16(c, c->cs, STORY5_PATH_INDEX, index);
+    if (rand.below(4)) {
+        rt_write8(c, c->cs, STORY5_SCENE_CLOCK, 0);
+        const uint8_t leg = rt_read8(c, c->cs, (uint16_t)(STORY5_LEG_OF_INDEX + index));
+        const uint16_t list = rt_read16(c, c->cs, (uint16_t)(STORY5_SPRITE_LISTS + 2 * leg));
+        rt_write16(c, c->cs, STORY5_LEG_FRAME, rt_read16(c, c->cs, (uint16_t)(list + 8 * rand.below(3))));
+    }
+    rt_write8(c, c->cs, STORY5_BIG_SPRITE_DONE, (uint8_t)rand.below(2));
+}
+
+// STORY5's object pair in part 0: on, at the phase before its spawn.
+inline void kt_story5_gen_pair(CpuState* c, KtGenRand& rand) {
+    rt_write8(c, c->cs, STORY5_PART, 0);
+    rt_write8(c, c->cs, STORY5_PAIR_SWITCH, 1);
+    rt_write8(c, c->cs, STORY5_PAIR_PHASE, (uint8_t)(rand.below(4) ? 0 : rand.byte()));
+}
+
 // The rows of overlay n (1 to 10) in either build (the builds share their
 // tables): the frames that the instructions before each inner entry left.
 inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
@@ -292,6 +316,9 @@ inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
             // DS and ES, DS = CS).
             kt_gen_row(0x0B0E).with_pushed(kt_story_saved_frame(false, false)),
             kt_gen_row(0x0E5A).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x0CF2).with_setup(kt_story5_gen_walk),
+            kt_gen_row(0x0ECD).with_setup(kt_story5_gen_walk),
+            kt_gen_row(0x09A5).with_setup(kt_story5_gen_pair),
         };
     case 8:
         return {
