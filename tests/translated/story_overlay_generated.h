@@ -23,6 +23,7 @@
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_host.h"
 #include "tests/support/kt_story.h"
+#include "translated/ja/story10/story10.h"
 #include "translated/ja/story5/story5.h"
 
 // The services' answers and the log, in the main program's data.
@@ -288,6 +289,23 @@ inline void kt_story5_gen_pair(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->cs, STORY5_PAIR_PHASE, (uint8_t)(rand.below(4) ? 0 : rand.byte()));
 }
 
+// STORY10's closing handlers armed (the camera copy at 0, 0), its
+// countdown at its last call, its finale at a count before one of its
+// steps, each in three states of four.
+inline void kt_story10_gen_closing(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(4)) return;
+    rt_write16(c, c->cs, STORY10_CAMERA_X, 0);
+    rt_write16(c, c->cs, STORY10_CAMERA_Y, 0);
+}
+inline void kt_story10_gen_countdown(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4)) rt_write16(c, c->cs, STORY10_COUNTDOWN, 1);
+}
+inline void kt_story10_gen_finale(CpuState* c, KtGenRand& rand) {
+    // The counts before its three steps (1Eh, 20h, 32h), any up to 21h, FFFFh.
+    const uint16_t counts[] = {0x1D, 0x1F, 0x31, (uint16_t)rand.below(0x22), 0xFFFF};
+    if (rand.below(4)) rt_write16(c, c->cs, STORY10_FINALE_COUNT, counts[rand.below(5)]);
+}
+
 // The rows of overlay n (1 to 10) in either build (the builds share their
 // tables): the frames that the instructions before each inner entry left.
 inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
@@ -340,6 +358,11 @@ inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
             kt_gen_row(0x0706).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
             kt_gen_row(0x0908).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
             kt_gen_row(0x0C0B).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x09AE).with_setup(kt_story10_gen_closing),
+            kt_gen_row(0x0A43).with_setup(kt_story10_gen_closing),
+            kt_gen_row(0x0D89).with_setup(kt_story10_gen_countdown),
+            kt_gen_row(0x0B73).with_setup(kt_story10_gen_finale),
+            kt_gen_row(0x0BF1).with_setup(kt_story10_gen_finale),
         };
     default: return {};
     }
