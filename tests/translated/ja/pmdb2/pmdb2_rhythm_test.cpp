@@ -281,6 +281,71 @@ TEST_F(Pmdb2Rhythm, EndlessSequenceAndUnknownCommandEndThePart) {
     EXPECT_EQ(word_at(PMD_RHYTHM_POINTER), PMD_EMPTY_PATTERN);
 }
 
+// The instructions and polling points of a tick's ways, as the driver's
+// layout has them: the counter's test jumps back to the counted return, an
+// ended part and the length jump back to the tail, the sequence loop tests
+// the end byte first and a clear bit of the scan jumps back over a JC.
+TEST_F(Pmdb2Rhythm, InstructionsAndPollsOfATicksWays) {
+    struct Case {
+        const char* name;
+        std::vector<KtBytes> patterns;
+        KtBytes seq;
+        uint16_t loop;
+        uint8_t length;
+        uint64_t instructions;
+        std::vector<uint16_t> polls;
+    };
+    const Case cases[] = {
+        {"a tick that only counts", {}, {0x80}, 0, 5, 9, {0x0D36}},
+        {"an ended part", {}, {0x80}, 0, 1, 27, {0x0D89}},
+        {"the loop address, then a rest", {{0x05, 3, 0xFF}}, {0x80, 0x00}, SEQ + 1, 1, 53, {0x0D80, 0x0DA1, 0x0D5F}},
+        {"a command, then a rest", {{0x05, 3, 0xFF}}, {0xFF, 0x10, 0x00}, 0, 1, 60, {0x0D6C, 0x0DA1, 0x0D5F}},
+    };
+    // The count is taken with the machine's next event far off and no
+    // request waiting (no scheduler run adds time inside the tick), the
+    // polls in a second run of the same tick.
+    auto run = [&](const Case& c, std::function<void()> go) {
+        for (int pass = 0; pass < 2; pass++) {
+            song(c.patterns, c.seq, c.loop);
+            put_word(PMD_RHYTHM_COMMAND_TABLE, 0x13A3);  // FFh: the bar length (LODSB; MOV [31B1h],AL; RET)
+            put_byte(R + PMD_PART_LENGTH, c.length);
+            if (pass == 0) {
+                const uint64_t deadline = rt_poll_deadline;
+                const uint32_t pending = rt_irq_pending;
+                rt_poll_deadline = UINT64_MAX;
+                rt_irq_pending = 0;
+                const uint64_t before = cpu->cycles;
+                go();
+                EXPECT_EQ(cpu->cycles - before, c.instructions);
+                rt_poll_deadline = deadline;
+                rt_irq_pending = pending;
+            } else {
+                KtPollRecorder rec;
+                go();
+                EXPECT_EQ(kt_poll_offsets(), c.polls);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c, [&] { tick(); });
+    }
+    // The scan of a mask with bit 0 alone: thirteen clear bits, each a JMP
+    // back at 1351h, then the effect (off: it returns at once), the length.
+    std::vector<uint16_t> polls(13, 0x1351);
+    polls.push_back(0x136F);
+    polls.push_back(0x0D5F);
+    const Case scan = {"the scan of bit 0", {{0x05, 3, 0xFF}}, {0x80}, 0, 1, 89, polls};
+    SCOPED_TRACE(scan.name);
+    run(scan, [&] {
+        put_word(PMD_RHYTHM_POINTER, (uint16_t)(pattern_at(0) + 1));
+        cpu->di = R;
+        cpu->si = SEQ;
+        cpu->bx = 0x0001;
+        ASSERT_TRUE(call(pmdb2_1345));
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Rhythm commands.
 
