@@ -469,9 +469,9 @@ void pmdb2_15a3(CpuState* cpu) {
 
 // 1603h: drum d from bits 7-5 of AL; DL := DL OR (shadow AND CL), written.
 static void drum_write(CpuState* cpu) {
-    // ROL AL,1 (three times); MOV AH,0; AND AL,7; MOV BX,31C8h; ADD BX,AX;
-    // MOV DH,17h; ADD DH,AL; MOV AL,[BX]; AND AL,CL; OR DL,AL; MOV [BX],DL; CALL 2107h
-    cpu->cycles += 13;
+    // ROL AL,1 (three times); MOV AH,0; AND AL,7; MOV BX,AX; ADD BX,31C8h;
+    // MOV DH,AL; ADD DH,17h; MOV AL,[BX]; AND AL,CL; OR DL,AL; MOV [BX],DL; CALL 2107h
+    cpu->cycles += 14;
     for (int i = 0; i < 3; i++) rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
     rt_set_ah(cpu, 0);
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 7)));

@@ -278,7 +278,9 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
 
 // Sequence commands of the rhythm part's table whose handlers the listings
 // hold, with their operand bytes: the bar length, two operand skips, the
-// LFO depth sweep, the rhythm key and the rhythm total level.
+// LFO depth sweep, the rhythm key and the rhythm total level. Their bytes
+// are FFh down to FAh, in the table: no state reaches a slot past it, which
+// the translation takes for the part's end.
 const AdpcmCommand RHYTHM_COMMANDS[] = {{0x13A3, 1}, {0x0F2B, 1}, {0x0F28, 4},
                                         {0x117F, 2}, {0x15A3, 1}, {0x1668, 1}};
 const int RHYTHM_COMMAND_COUNT = (int)(sizeof RHYTHM_COMMANDS / sizeof RHYTHM_COMMANDS[0]);
@@ -453,7 +455,7 @@ std::vector<KtGenRow> command_rows() {
                          0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x129D, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
                          0x13F0, 0x13F5, 0x13FB, 0x1400, 0x141B, 0x1447, 0x1468, 0x146C, 0x1471, 0x1475, 0x1479, 0x1488,
                          0x148E, 0x149B, 0x14A1, 0x14AC, 0x14BA, 0x14C5, 0x1505, 0x152D, 0x1536, 0x153B, 0x1550,
-                         0x15A3, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
+                         0x15A3, 0x15FB, 0x1658, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
         rows.push_back(kt_gen_row(off).with_setup(command_inputs));
     rows.push_back(kt_gen_row(0x1405).with_setup(loop_inputs));
     rows.push_back(kt_gen_row(0x10A9).with_setup(slot_mask_inputs));

@@ -1,8 +1,9 @@
 ; The rhythm part's tick (0D2Ah-0DA3h: the pattern loop, the length, the
 ; sequence loop), the drum-effect scan of a mask and the return to the
 ; pattern loop (1345h-1372h), the command inside a pattern (1397h-13A3h),
-; and the turn's tail and counted return that the part jumps back to: every
-; stated offset asserted with offset_is.
+; the turn's tail and counted return that the part jumps back to, and the
+; drum level and output bits commands (15FBh-1668h): every stated offset
+; asserted with offset_is.
 ;
 ; The rooms between the stated offsets fix these forms: the test of the
 ; decremented counter is a JZ over a near JMP back to the counted return
@@ -168,3 +169,46 @@ pattern_command:
     offset_is 13A0h
     jmp near rhythm_part.pattern
     offset_is 13A3h
+
+; ---------------------------------------------------------------------------
+; The drum level and the drum output bits: drum d from bits 7-5 of the
+; operand, its shadow's bits of CL kept, register 17h + d written.
+    gap_to 15FBh
+    offset_is 15FBh
+drum_level:
+    lodsb
+    mov cl,0xC0
+    mov dl,al
+    and dl,0x1F
+    offset_is 1603h
+drum_write:
+    rol al,1
+    rol al,1
+    rol al,1
+    mov ah,0
+    db 0x80,0xE0,0x07           ; and al,7 (the three-byte form)
+    mov bx,ax
+    add bx,0x31C8
+    mov dh,al
+    add dh,0x17
+    mov al,[bx]
+    and al,cl
+    or dl,al
+    mov [bx],dl
+    call 0x2107
+    offset_is 1624h
+    ret
+    offset_is 1625h
+    gap_to 1658h                ; the level change
+    offset_is 1658h
+drum_output:
+    lodsb
+    mov cl,0x1F
+    mov ah,al
+    and ah,3
+    ror ah,1
+    ror ah,1
+    mov dl,ah
+    offset_is 1666h
+    jmp short drum_write
+    offset_is 1668h

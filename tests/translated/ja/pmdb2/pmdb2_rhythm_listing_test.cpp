@@ -1,5 +1,5 @@
 // The rhythm part's tick, its drum-effect scan and its command inside a
-// pattern as a listing (pmdb2_rhythm_listing_body.asm), held against the
+// pattern, the drum level and output bits commands as a listing (pmdb2_rhythm_listing_body.asm), held against the
 // game's file by the game check and run against the translation by the
 // generated check (pmdb2_generated_test.cpp).
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@ TEST(Pmdb2RhythmListing, AssemblesToEveryStatedOffset) {
     std::string error;
     const std::string text = kt_listing_head(0x100) + pmdb2_rhythm_listing_body;
     ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
-    EXPECT_EQ(out.size(), 0x13A3u - 0x100u);
-    for (const char* stated : {"offset_is 0D34h", "offset_is 0D5Fh", "offset_is 1351h", "offset_is 13A0h"}) {
+    EXPECT_EQ(out.size(), 0x1668u - 0x100u);
+    for (const char* stated : {"offset_is 0D34h", "offset_is 0D5Fh", "offset_is 1351h", "offset_is 13A0h", "offset_is 1666h"}) {
         SCOPED_TRACE(stated);
         std::string moved = text;
         size_t at = moved.find(stated);

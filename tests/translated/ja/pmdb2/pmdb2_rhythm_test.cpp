@@ -404,6 +404,38 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
     }
 }
 
+// The drum level and output bits commands share their second half, from
+// the drum's index to the chip write fourteen instructions: the write's
+// first polling point comes that many after the half begins, which the
+// output bits enter by their jump back at 1666h.
+TEST_F(Pmdb2Rhythm, DrumLevelAndOutputShareTheirSecondHalf) {
+    const uint16_t OPS = 0x5000;
+    auto polls_of = [&](uint8_t operand, TranslatedFn fn) {
+        put_byte(OPS, operand);
+        cpu->si = OPS;
+        cpu->di = R;
+        rt_set_dh(cpu, 0x18);
+        rt_set_dl(cpu, 0x00);
+        KtPollRecorder rec;
+        const uint64_t before = cpu->cycles;
+        EXPECT_TRUE(call(fn));
+        std::vector<std::pair<uint16_t, uint64_t>> out;
+        for (const KtPoll& p : kt_polls()) out.push_back({(uint16_t)p.key, p.cycles - before});
+        return out;
+    };
+    // The chip write alone: its first polling point after k instructions.
+    const auto write = polls_of(0, pmd_write_opna);
+    ASSERT_FALSE(write.empty());
+    const uint64_t k = write[0].second;
+    const auto level = polls_of(0x3A, pmd_cmd_rhythm_level);
+    ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level[0], std::make_pair(write[0].first, 4 + 14 + k));
+    const auto output = polls_of(0x41, pmd_cmd_rhythm_pan);
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output[0], std::make_pair((uint16_t)0x1666, (uint64_t)8));
+    EXPECT_EQ(output[1], std::make_pair(write[0].first, 8 + 14 + k));
+}
+
 // The key command waits word 31ECh loop passes when the next byte is the
 // key command again, and not otherwise; a masked-out key does not wait.
 TEST_F(Pmdb2Rhythm, KeyWaitsBeforeAFollowingKey) {
