@@ -15,16 +15,18 @@
 // Return offsets and polling keys inside the routine. Those the driver's
 // description gives are marked so; the others follow the routine's layout.
 enum : uint16_t {
-    RHY_SEQ_DISPATCH_RETURN = 0x0D8E,  // CALL 0DA8h in the sequence loop; JMP back at it
-    RHY_SEQ_LOOP_JUMP = 0x0D86,        // JMP back to the sequence loop at a loop address
-    RHY_TO_PATTERN_JUMP = 0x0D9E,      // JMP back to the pattern loop with a new pattern
+    RHY_COUNTED_JUMP = 0x0D36,         // JMP back to the counted return
+    RHY_SEQ_DISPATCH_RETURN = 0x0D6C,  // CALL 0DA8h in the sequence loop; JMP back at it
+    RHY_SEQ_LOOP_JUMP = 0x0D80,        // JMP back to the sequence loop at a loop address
+    RHY_ENDED_TAIL_JUMP = 0x0D89,      // JMP back to the tail of an ended part
+    RHY_TO_PATTERN_JUMP = 0x0DA1,      // JMP back to the pattern loop with a new pattern
     RHY_LENGTH_TAIL_JUMP = 0x0D5F,     // given: the JMP to the tail after the length
     RHY_WRITE_VALUE_RETURN = 0x1317,   // the table entry's register write
     RHY_WRITE_DUMP_RETURN = 0x1328,    // register 10h := 84h
     RHY_WRITE_KEY_RETURN = 0x1335,     // register 10h := key bits
     RHY_WRITE_LOOP_JUMP = 0x133B,      // LOOP over the eleven table entries
     RHY_TOTAL_LEVEL_RETURN = 0x1344,   // CALL 167Ch during a fade
-    RHY_SCAN_ZERO_JUMP = 0x1351,       // given: JNC back in the scan
+    RHY_SCAN_ZERO_JUMP = 0x1351,       // given: JMP back in the scan at a clear bit
     RHY_SCAN_REQUEST_RETURN = 0x135A,  // given: CALL 058Bh
     RHY_SCAN_NEXT_JUMP = 0x1369,       // given: JMP back in the scan
     RHY_SCAN_END_JUMP = 0x136F,        // given: JMP 0D55h
@@ -70,9 +72,11 @@ test_si:
     cpu->cycles += 1;
     pmdb2_rec_put8(cpu, PMD_PART_LENGTH, pmdb2_dec8(cpu, pmdb2_rec8(cpu, PMD_PART_LENGTH)));
 test_length:
-    // JNZ counted return
+    // JZ over the JMP back to the counted return
     cpu->cycles += 1;
     if (rt_jnz(cpu)) {
+        cpu->cycles += 1;
+        pmdb2_poll(cpu, RHY_COUNTED_JUMP);
         pmdb2_counted_return(cpu);
         return;
     }
@@ -93,7 +97,7 @@ pattern_byte:
         if (++reads >= PMD_READ_BOUND) goto bound;
         goto sequence;
     }
-    // TEST AL,80h; JNZ event
+    // TEST AL,80h; JZ rest
     cpu->cycles += 2;
     pmdb2_logic8(cpu, rt_al(cpu) & 0x80);
     if (rt_jz(cpu)) {
@@ -102,8 +106,8 @@ pattern_byte:
         pmdb2_put16(cpu, PMD_DRUM_MASK, 0);
         goto length;
     }
-    // TEST AL,40h; JZ mask
-    cpu->cycles += 2;
+    // JMP event; TEST AL,40h; JZ mask
+    cpu->cycles += 3;
     pmdb2_logic8(cpu, rt_al(cpu) & 0x40);
     if (rt_jnz(cpu)) {
         if (++reads >= PMD_READ_BOUND) goto bound;
@@ -232,7 +236,7 @@ scan:
     cpu->bx = rt_shl16(cpu, cpu->bx, 1);
     rt_set_al(cpu, 0x0E);
 scan_next:
-    // DEC AL; SHL BX,1; JNC scan_next
+    // DEC AL; SHL BX,1; JC over the JMP back
     cpu->cycles += 3;
     rt_set_al(cpu, pmdb2_dec8(cpu, rt_al(cpu)));
     {
@@ -241,6 +245,7 @@ scan_next:
         if (!rt_jc(cpu)) {
             // A mask of 0 has no set bit: the scan ends after its 14 bits.
             if (bit_number == 0) goto scan_end;
+            cpu->cycles += 1;
             pmdb2_poll(cpu, RHY_SCAN_ZERO_JUMP);
             goto scan_next;
         }
@@ -290,10 +295,13 @@ length:
     goto tail;
 
 sequence:
-    // LODSB; CMP AL,80h; JZ end; JB pattern number
-    cpu->cycles += 4;
+    // LODSB; CMP AL,80h; JZ end
+    cpu->cycles += 3;
     pmdb2_lodsb(cpu);
     pmdb2_cmp8(cpu, rt_al(cpu), 0x80);
+    if (rt_jz(cpu)) goto end_byte;
+    // JB pattern number
+    cpu->cycles += 1;
     if (rt_jc(cpu)) {
         // MOV AH,0; ADD AX,AX; ADD AX,[319Eh]; MOV BX,AX; MOV AX,[BX];
         // ADD AX,[3186h]; MOV [31A0h],AX; MOV BX,AX; JMP pattern
@@ -309,15 +317,15 @@ sequence:
         goto pattern;
     }
     if (++reads >= PMD_READ_BOUND) goto bound_sequence;
-    if (rt_ja(cpu)) {
-        // CALL 0DA8h; JMP sequence
-        cpu->cycles += 1;
-        if (pmdb2_loop_dispatch(cpu, pmd_rhythm_dispatch, RHY_SEQ_DISPATCH_RETURN)) return;
-        if (pmdb2_dispatch_ended) goto ended;
-        cpu->cycles += 1;
-        pmdb2_poll(cpu, RHY_SEQ_DISPATCH_RETURN);
-        goto sequence;
-    }
+    // CALL 0DA8h; JMP sequence
+    cpu->cycles += 1;
+    if (pmdb2_loop_dispatch(cpu, pmd_rhythm_dispatch, RHY_SEQ_DISPATCH_RETURN)) return;
+    if (pmdb2_dispatch_ended) goto ended;
+    cpu->cycles += 1;
+    pmdb2_poll(cpu, RHY_SEQ_DISPATCH_RETURN);
+    goto sequence;
+end_byte:
+    if (++reads >= PMD_READ_BOUND) goto bound_sequence;
     // DEC SI; MOV BYTE [DI+32h],3; MOV BX,[DI+2]; OR BX,BX; JZ ended
     cpu->cycles += 5;
     pmdb2_end_part_here(cpu);
@@ -334,6 +342,7 @@ ended:
     cpu->cycles += 3;
     cpu->bx = PMD_EMPTY_PATTERN;
     pmdb2_put16(cpu, PMD_RHYTHM_POINTER, cpu->bx);
+    pmdb2_poll(cpu, RHY_ENDED_TAIL_JUMP);
     goto tail;
 
 bound:
@@ -460,9 +469,9 @@ void pmdb2_15a3(CpuState* cpu) {
 
 // 1603h: drum d from bits 7-5 of AL; DL := DL OR (shadow AND CL), written.
 static void drum_write(CpuState* cpu) {
-    // ROL AL,1 (three times); MOV AH,0; AND AL,7; MOV BX,31C8h; ADD BX,AX;
-    // MOV DH,17h; ADD DH,AL; MOV AL,[BX]; AND AL,CL; OR DL,AL; MOV [BX],DL; CALL 2107h
-    cpu->cycles += 13;
+    // ROL AL,1 (three times); MOV AH,0; AND AL,7; MOV BX,AX; ADD BX,31C8h;
+    // MOV DH,AL; ADD DH,17h; MOV AL,[BX]; AND AL,CL; OR DL,AL; MOV [BX],DL; CALL 2107h
+    cpu->cycles += 14;
     for (int i = 0; i < 3; i++) rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
     rt_set_ah(cpu, 0);
     rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(rt_al(cpu) & 7)));

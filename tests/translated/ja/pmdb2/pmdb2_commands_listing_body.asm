@@ -10,7 +10,8 @@
 ; bits (12B0h-12E2h, 1567h-1599h), the slot mask's carrier lookup from the
 ; voice (10BAh-10E5h), the FM effect command's two restores (114Ch-117Ah),
 ; the portamento step (118Bh), the portamentos past their notes' calls, the
-; rhythm level, pan and level change (15FBh-1668h).
+; rhythm level, pan and level change (15FBh-1668h; the rhythm part's
+; listing holds the first two).
 ; 12F4h-13A3h is the rhythm part loop's own code (its entries 1345h and
 ; 13A0h), not held here.
 ;

@@ -273,6 +273,136 @@ const std::vector<KtGenRow> ADPCM_ROWS = {
     kt_gen_row(0x0874).with_callees(PARTS),  // the timers' set-up reloads timer B
 };
 
+// ---------------------------------------------------------------------------
+// The rhythm part (pmdb2_rhythm_listing_body.asm).
+
+// Sequence commands of the rhythm part's table whose handlers the listings
+// hold, with their operand bytes: the bar length, two operand skips, the
+// LFO depth sweep, the rhythm key and the rhythm total level. Their bytes
+// are FFh down to FAh, in the table: no state reaches a slot past it, which
+// the translation takes for the part's end.
+const AdpcmCommand RHYTHM_COMMANDS[] = {{0x13A3, 1}, {0x0F2B, 1}, {0x0F28, 4},
+                                        {0x117F, 2}, {0x15A3, 1}, {0x1668, 1}};
+const int RHYTHM_COMMAND_COUNT = (int)(sizeof RHYTHM_COMMANDS / sizeof RHYTHM_COMMANDS[0]);
+const uint16_t RHYTHM_SONG = 0x3C00;                    // the song base
+const uint16_t RHYTHM_TABLE = RHYTHM_SONG + 0x100;      // its pattern table
+const uint16_t RHYTHM_PATTERNS = RHYTHM_SONG + 0x200;   // the patterns
+const uint16_t RHYTHM_SEQUENCE = RHYTHM_SONG + 0x300;   // the sequence
+
+// What the rhythm states leave for the entries past the start: a pattern
+// step's first byte and its length byte (a rest), 0 when the patterns have
+// no step.
+struct RhythmSong {
+    uint16_t step, length;
+};
+
+// A song with a rhythm pattern table: up to four patterns of rests (a
+// pattern with no step now and then) ended by FFh, a sequence of pattern
+// numbers and commands of the table above ended by 80h, with or without a
+// loop address; the part active on it (its counter mostly at its last
+// tick), the pattern pointer on the empty pattern or on a step. The
+// patterns hold no drum mask and no command: the event code that reads them
+// is no listing's. A sequence that loops over empty patterns only reads on
+// to the budget, far below the read bound at which the translation ends the
+// part.
+RhythmSong rhythm_song(CpuState* c, KtGenRand& r) {
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, off, v); };
+    auto w16 = [c](uint16_t off, uint16_t v) { rt_write16(c, c->ds, off, v); };
+    for (int k = 0; k < RHYTHM_COMMAND_COUNT; k++)
+        w16((uint16_t)(PMD_RHYTHM_COMMAND_TABLE + 2 * k), RHYTHM_COMMANDS[k].handler);
+    w16(PMD_MUSIC_AREA, RHYTHM_SONG);
+    w16(PMD_RHYTHM_PATTERNS, RHYTHM_TABLE);
+    w8(PMD_EMPTY_PATTERN, 0xFF);
+    RhythmSong out = {0, 0};
+    std::vector<uint16_t> steps;
+    const int patterns = 1 + (int)r.below(4);
+    uint16_t at = RHYTHM_PATTERNS;
+    for (int p = 0; p < patterns; p++) {
+        w16((uint16_t)(RHYTHM_TABLE + 2 * p), (uint16_t)(at - RHYTHM_SONG));
+        const int count = (int)r.below(4);
+        for (int k = 0; k < count; k++) {
+            steps.push_back(at);
+            w8(at++, (uint8_t)(r.byte() & 0x7F));
+            w8(at++, r.byte());
+        }
+        w8(at++, 0xFF);
+    }
+    uint16_t seq = RHYTHM_SEQUENCE;
+    const int items = 1 + (int)r.below(5);
+    for (int i = 0; i < items; i++) {
+        if (r.below(3)) {
+            w8(seq++, (uint8_t)r.below((uint32_t)patterns));
+            continue;
+        }
+        const int k = (int)r.below(RHYTHM_COMMAND_COUNT);
+        w8(seq++, (uint8_t)(0xFF - k));
+        for (int n = 0; n < RHYTHM_COMMANDS[k].operands; n++) w8(seq++, r.byte());
+    }
+    w8(seq, 0x80);
+    c->di = PMD_REC_RHYTHM;
+    w16(PMD_REC_RHYTHM, RHYTHM_SEQUENCE);
+    w16(PMD_REC_RHYTHM + PMD_PART_LOOP, r.below(2) ? RHYTHM_SEQUENCE : 0);
+    w8(PMD_REC_RHYTHM + PMD_PART_LENGTH, r.below(4) ? 1 : r.byte());
+    const bool on_step = !steps.empty() && r.below(4) == 0;
+    if (!steps.empty()) {
+        out.step = steps[r.below((uint32_t)steps.size())];
+        out.length = (uint16_t)(out.step + 1);
+    }
+    w16(PMD_RHYTHM_POINTER, on_step ? out.step : (uint16_t)PMD_EMPTY_PATTERN);
+    c->si = RHYTHM_SEQUENCE;
+    return out;
+}
+
+// The tick from its start: now and then an inactive part.
+void rhythm_tick(CpuState* c, KtGenRand& r) {
+    rhythm_song(c, r);
+    if (!r.below(8)) rt_write16(c, c->ds, PMD_REC_RHYTHM, 0);
+}
+// The entries inside the tick's first tests: SI the part's pointer, the
+// flags of the test drawn.
+void rhythm_inside(CpuState* c, KtGenRand& r) { rhythm_song(c, r); }
+// The test of a pattern byte just read (BX = 31A0h the byte after it): the
+// pattern's end, or a rest with its length at BX.
+void rhythm_pattern_byte(CpuState* c, KtGenRand& r) {
+    const RhythmSong s = rhythm_song(c, r);
+    if (s.step && r.below(2)) {
+        rt_set_al(c, rt_read8(c, c->ds, s.step));
+        c->bx = s.length;
+    } else {
+        rt_set_al(c, 0xFF);
+        c->bx = (uint16_t)(PMD_EMPTY_PATTERN + 1);
+    }
+    rt_write16(c, c->ds, PMD_RHYTHM_POINTER, c->bx);
+}
+// The return to the pattern loop after a command in a pattern: BX on the
+// pattern's next byte (a step or the empty pattern), SI on the sequence.
+void rhythm_pattern_back(CpuState* c, KtGenRand& r) {
+    const RhythmSong s = rhythm_song(c, r);
+    c->bx = s.step && r.below(2) ? s.step : (uint16_t)PMD_EMPTY_PATTERN;
+}
+// The drum-effect scan: a mask of bits 13-0 that is not 0 (with 0 the
+// driver's scan never ends; the translation stops it after the 14 bits),
+// 31A0h on the event's length byte, the effect driver resident or not and
+// the effects on or off.
+void rhythm_scan(CpuState* c, KtGenRand& r) {
+    const RhythmSong s = rhythm_song(c, r);
+    c->bx = (uint16_t)(c->bx & 0x3FFF);
+    if (!c->bx) c->bx = (uint16_t)(1u << r.below(14));
+    rt_write16(c, c->ds, PMD_RHYTHM_POINTER, s.step ? s.length : (uint16_t)(RHYTHM_SEQUENCE + 0x40));
+    rt_write8(c, c->ds, PMD_EFFECT_DRIVER, (uint8_t)r.below(2));
+    rt_write8(c, c->ds, PMD_EFFECTS_OFF, (uint8_t)r.below(2));
+}
+
+const std::vector<KtGenRow> RHYTHM_ROWS = {
+    kt_gen_row(0x0D2A).with_setup(rhythm_tick),
+    kt_gen_row(0x0D2E).with_setup(rhythm_inside),
+    kt_gen_row(0x0D30).with_setup(rhythm_inside),
+    kt_gen_row(0x0D34).with_setup(rhythm_inside),
+    kt_gen_row(0x0D44).with_setup(rhythm_pattern_byte),
+    kt_gen_row(0x1345).with_callees({0x058B}).with_setup(rhythm_scan),
+    kt_gen_row(0x13A0).with_setup(rhythm_pattern_back),
+};
+
 // The sequence commands' inputs as a part loop hands them over: DI on a part
 // record and SI on operands in the music data. A drawn DI or SI elsewhere is
 // moved there with the bytes it pointed at (the compared fields the state
@@ -325,7 +455,7 @@ std::vector<KtGenRow> command_rows() {
                          0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x129D, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
                          0x13F0, 0x13F5, 0x13FB, 0x1400, 0x141B, 0x1447, 0x1468, 0x146C, 0x1471, 0x1475, 0x1479, 0x1488,
                          0x148E, 0x149B, 0x14A1, 0x14AC, 0x14BA, 0x14C5, 0x1505, 0x152D, 0x1536, 0x153B, 0x1550,
-                         0x15A3, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
+                         0x15A3, 0x15FB, 0x1658, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
         rows.push_back(kt_gen_row(off).with_setup(command_inputs));
     rows.push_back(kt_gen_row(0x1405).with_setup(loop_inputs));
     rows.push_back(kt_gen_row(0x10A9).with_setup(slot_mask_inputs));
@@ -393,6 +523,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x1F05).with_setup(ssg_envelope_kind),
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
+    p.rows.insert(p.rows.end(), RHYTHM_ROWS.begin(), RHYTHM_ROWS.end());
     for (const KtGenRow& row : command_rows()) p.rows.push_back(row);
     return p;
 }();

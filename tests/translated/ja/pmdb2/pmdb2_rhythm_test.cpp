@@ -281,6 +281,71 @@ TEST_F(Pmdb2Rhythm, EndlessSequenceAndUnknownCommandEndThePart) {
     EXPECT_EQ(word_at(PMD_RHYTHM_POINTER), PMD_EMPTY_PATTERN);
 }
 
+// The instructions and polling points of a tick's ways, as the driver's
+// layout has them: the counter's test jumps back to the counted return, an
+// ended part and the length jump back to the tail, the sequence loop tests
+// the end byte first and a clear bit of the scan jumps back over a JC.
+TEST_F(Pmdb2Rhythm, InstructionsAndPollsOfATicksWays) {
+    struct Case {
+        const char* name;
+        std::vector<KtBytes> patterns;
+        KtBytes seq;
+        uint16_t loop;
+        uint8_t length;
+        uint64_t instructions;
+        std::vector<uint16_t> polls;
+    };
+    const Case cases[] = {
+        {"a tick that only counts", {}, {0x80}, 0, 5, 9, {0x0D36}},
+        {"an ended part", {}, {0x80}, 0, 1, 27, {0x0D89}},
+        {"the loop address, then a rest", {{0x05, 3, 0xFF}}, {0x80, 0x00}, SEQ + 1, 1, 53, {0x0D80, 0x0DA1, 0x0D5F}},
+        {"a command, then a rest", {{0x05, 3, 0xFF}}, {0xFF, 0x10, 0x00}, 0, 1, 60, {0x0D6C, 0x0DA1, 0x0D5F}},
+    };
+    // The count is taken with the machine's next event far off and no
+    // request waiting (no scheduler run adds time inside the tick), the
+    // polls in a second run of the same tick.
+    auto run = [&](const Case& c, std::function<void()> go) {
+        for (int pass = 0; pass < 2; pass++) {
+            song(c.patterns, c.seq, c.loop);
+            put_word(PMD_RHYTHM_COMMAND_TABLE, 0x13A3);  // FFh: the bar length (LODSB; MOV [31B1h],AL; RET)
+            put_byte(R + PMD_PART_LENGTH, c.length);
+            if (pass == 0) {
+                const uint64_t deadline = rt_poll_deadline;
+                const uint32_t pending = rt_irq_pending;
+                rt_poll_deadline = UINT64_MAX;
+                rt_irq_pending = 0;
+                const uint64_t before = cpu->cycles;
+                go();
+                EXPECT_EQ(cpu->cycles - before, c.instructions);
+                rt_poll_deadline = deadline;
+                rt_irq_pending = pending;
+            } else {
+                KtPollRecorder rec;
+                go();
+                EXPECT_EQ(kt_poll_offsets(), c.polls);
+            }
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run(c, [&] { tick(); });
+    }
+    // The scan of a mask with bit 0 alone: thirteen clear bits, each a JMP
+    // back at 1351h, then the effect (off: it returns at once), the length.
+    std::vector<uint16_t> polls(13, 0x1351);
+    polls.push_back(0x136F);
+    polls.push_back(0x0D5F);
+    const Case scan = {"the scan of bit 0", {{0x05, 3, 0xFF}}, {0x80}, 0, 1, 89, polls};
+    SCOPED_TRACE(scan.name);
+    run(scan, [&] {
+        put_word(PMD_RHYTHM_POINTER, (uint16_t)(pattern_at(0) + 1));
+        cpu->di = R;
+        cpu->si = SEQ;
+        cpu->bx = 0x0001;
+        ASSERT_TRUE(call(pmdb2_1345));
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Rhythm commands.
 
@@ -337,6 +402,38 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
         for (auto& s : c.after) EXPECT_EQ(byte_at(s.first), s.second) << std::hex << s.first;
         EXPECT_EQ(cpu->si, OPS + c.operands.size());
     }
+}
+
+// The drum level and output bits commands share their second half, from
+// the drum's index to the chip write fourteen instructions: the write's
+// first polling point comes that many after the half begins, which the
+// output bits enter by their jump back at 1666h.
+TEST_F(Pmdb2Rhythm, DrumLevelAndOutputShareTheirSecondHalf) {
+    const uint16_t OPS = 0x5000;
+    auto polls_of = [&](uint8_t operand, TranslatedFn fn) {
+        put_byte(OPS, operand);
+        cpu->si = OPS;
+        cpu->di = R;
+        rt_set_dh(cpu, 0x18);
+        rt_set_dl(cpu, 0x00);
+        KtPollRecorder rec;
+        const uint64_t before = cpu->cycles;
+        EXPECT_TRUE(call(fn));
+        std::vector<std::pair<uint16_t, uint64_t>> out;
+        for (const KtPoll& p : kt_polls()) out.push_back({(uint16_t)p.key, p.cycles - before});
+        return out;
+    };
+    // The chip write alone: its first polling point after k instructions.
+    const auto write = polls_of(0, pmd_write_opna);
+    ASSERT_FALSE(write.empty());
+    const uint64_t k = write[0].second;
+    const auto level = polls_of(0x3A, pmd_cmd_rhythm_level);
+    ASSERT_FALSE(level.empty());
+    EXPECT_EQ(level[0], std::make_pair(write[0].first, 4 + 14 + k));
+    const auto output = polls_of(0x41, pmd_cmd_rhythm_pan);
+    ASSERT_GE(output.size(), 2u);
+    EXPECT_EQ(output[0], std::make_pair((uint16_t)0x1666, (uint64_t)8));
+    EXPECT_EQ(output[1], std::make_pair(write[0].first, 8 + 14 + k));
 }
 
 // The key command waits word 31ECh loop passes when the next byte is the

@@ -1,0 +1,39 @@
+// The rhythm part's tick, its drum-effect scan and its command inside a
+// pattern, the drum level and output bits commands as a listing (pmdb2_rhythm_listing_body.asm), held against the
+// game's file by the game check and run against the translation by the
+// generated check (pmdb2_generated_test.cpp).
+#include <gtest/gtest.h>
+
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_nasm.h"
+
+// The listing, assembled after the head.
+extern const char* const pmdb2_rhythm_listing_body;
+
+namespace pmdb2_rhythm_listing_test {
+
+namespace {
+
+[[maybe_unused]] const bool pmdb2_rhythm_checked = kt_check_register(
+    "PMDB2.COM", "rhythm part", [] { return kt_listing_head(0x100) + pmdb2_rhythm_listing_body; });
+
+// Every stated offset is asserted: one moved no longer assembles.
+TEST(Pmdb2RhythmListing, AssemblesToEveryStatedOffset) {
+    std::vector<uint8_t> out;
+    std::string error;
+    const std::string text = kt_listing_head(0x100) + pmdb2_rhythm_listing_body;
+    ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
+    EXPECT_EQ(out.size(), 0x1668u - 0x100u);
+    for (const char* stated : {"offset_is 0D34h", "offset_is 0D5Fh", "offset_is 1351h", "offset_is 13A0h", "offset_is 1666h"}) {
+        SCOPED_TRACE(stated);
+        std::string moved = text;
+        size_t at = moved.find(stated);
+        ASSERT_NE(at, std::string::npos);
+        moved[at + 12] = (char)(moved[at + 12] + 1);  // the offset moved by 10h
+        EXPECT_FALSE(kt_nasm(moved, &out, &error));
+    }
+}
+
+}  // namespace
+
+}  // namespace pmdb2_rhythm_listing_test
