@@ -214,8 +214,62 @@ inline void kt_vorada_ax_load(CpuState* c, KtGenRand&) { c->ax = kt_vorada_gener
 // rectangle and service 59 reads no byte over it (the file is empty), so
 // that the command places, frames and draws that picture; else 59 answers
 // as the state drew it.
+// A script of commands with their operands at DS:4700h: small boxes (06h),
+// shadow colours, pens, slots, fades, a file read into the cel buffer,
+// stored words, texts of either PCM flag, pictures named, the picture
+// buffer's start, flips, bytes that name no command and characters; then
+// the end byte.
+inline void kt_vorada_gen_command_script(CpuState* c, KtGenRand& rand) {
+    std::vector<uint8_t> s;
+    auto w = [&s](uint16_t v) { s.push_back((uint8_t)v), s.push_back((uint8_t)(v >> 8)); };
+    auto name = [&s, &rand]() {
+        for (uint32_t n = 1 + rand.below(6); n > 0; n--) s.push_back((uint8_t)('A' + rand.below(26)));
+        s.push_back(0x00);
+    };
+    // Quick commands first; one that draws or waits for retraces (which
+    // takes the budget) only last.
+    static const uint8_t quick[] = {0x03, 0x04, 0x0D, 0x0E, 0x0F, 0x10, 0x14, 0x15, 0x17, 0x1A, 0x02, 0x1C};
+    static const uint8_t slow[] = {0x06, 0x09, 0x0A, 0x0B, 0x0C, 0x11, 0x12, 0x19};
+    for (uint32_t n = 2 + rand.below(4); n > 0; n--) {
+        const uint8_t code = n > 1 ? quick[rand.below(sizeof quick)] : slow[rand.below(sizeof slow)];
+        s.push_back(code);
+        switch (code) {
+        case 0x03: case 0x14: s.push_back(rand.byte()); break;
+        case 0x04: w((uint16_t)(80 * rand.below(400) + rand.below(80))); break;
+        case 0x06:
+            w((uint16_t)(80 * rand.below(380) + rand.below(60)));
+            w((uint16_t)(1 + rand.below(8)));
+            w((uint16_t)(1 + rand.below(8)));
+            s.push_back(rand.byte());
+            break;
+        case 0x09: s.push_back((uint8_t)rand.below(8)); w(rand.word()); break;
+        case 0x0A: s.push_back((uint8_t)rand.below(8)); break;
+        case 0x0B: case 0x0C: w(0x3062); break;
+        case 0x0E: name(); break;
+        case 0x0F: w((uint16_t)(0x4900 + 4 * rand.below(16))); s.push_back(rand.byte()); w(rand.word()); break;
+        case 0x10: name(); name(); break;
+        case 0x11: name(); w((uint16_t)rand.below(640)); w((uint16_t)rand.below(400)); s.push_back((uint8_t)rand.below(8)); break;
+        case 0x12: w(rand.word()); w((uint16_t)(80 * rand.below(400))); break;
+        case 0x15: s.push_back((uint8_t)rand.below(4)); s.push_back(rand.byte()); break;
+        case 0x19: s.push_back((uint8_t)rand.below(8)); w((uint16_t)(80 * rand.below(400))); break;
+        default: break;
+        }
+        if (rand.below(2)) s.push_back((uint8_t)('A' + rand.below(26)));
+    }
+    s.push_back(0x00);
+    kt_poke_bytes(*c, kt_lin(c->ds, 0x4700), s);
+    c->si = 0x4700;
+    // The scene with or without its PCM voice (the texts' choice).
+    kt_poke8(*c, kt_lin(c->es, VORADA_PCM_FLAG), (uint8_t)rand.below(2));
+}
+
 inline void kt_vorada_gen_picture_script(CpuState* c, KtGenRand& rand) {
-    if (rand.below(2)) return;
+    if (rand.below(2)) {
+        // Half of these states run a script of other commands, the rest the
+        // drawn bytes as they stand.
+        if (rand.below(2)) kt_vorada_gen_command_script(c, rand);
+        return;
+    }
     const uint16_t at = 0x4700;
     std::vector<uint8_t> s = {(uint8_t)(rand.below(2) ? 0x08 : 0x07)};
     for (uint32_t n = 1 + rand.below(8); n > 0; n--) s.push_back((uint8_t)('A' + rand.below(26)));
@@ -261,7 +315,7 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x397D).with_setup([](CpuState* c, KtGenRand& rand) {
             if (rand.below(2)) c->flags |= 0x0400;
         }),
-        kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(32),
+        kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(64),
         // The frame wait with the cel channels running (state 1 three in
         // four), their countdowns 0 to 2 and their scripts at a jump item
         // (FFh and a word, past the image) that leads to another: the steps
