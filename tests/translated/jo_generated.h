@@ -314,7 +314,8 @@ inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
 // pictures, song and effect data the fixture's plain file, every stage's
 // overlay and dissolve named (the second form's overlay none one state in
 // four), slot 3 at L + 1400h with the decoded buffer behind it drawn (a
-// quarter of its words 0).
+// quarter of its words not 0, so that the second form's passes over it,
+// which OR only a word not 0, are short).
 inline void kt_jo_gen_title_world(CpuState* c, KtGenRand& rand) {
     const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
     auto name = [&](uint16_t at, const char* n) {
@@ -340,7 +341,7 @@ inline void kt_jo_gen_title_world(CpuState* c, KtGenRand& rand) {
     kt_poke16(*c, kt_lin(d, (uint16_t)(JO_SLOT_LOAD_AT + 14)), slot3);
     const uint32_t buffer = kt_lin((uint16_t)(slot3 + KT_JO_GEN_FILE_SIZE / 16), 0);
     for (uint32_t k = 0; k < 800u * 80u; k += 2) {
-        const uint16_t v = rand.below(4) ? rand.word() : 0;
+        const uint16_t v = rand.below(4) ? 0 : rand.word();
         kt_poke16(*c, buffer + k, v);
     }
 }
