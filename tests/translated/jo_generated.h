@@ -357,7 +357,7 @@ inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms) {
 }
 // The stage title's input, the demo's playback (input mode 2) from a stream
 // at DS:B000h: runs of frames without a button, then a button's frame, at
-// the n-th and (stage 7) the m-th read of the input from the start; every
+// the n-th and the m-th read of the input from the start; every
 // wait's skip check reads it once. The first form reads it once a frame
 // until the scroll end e is reached, 120 times in the dissolve's wait and
 // 16 times in its masks, then once a frame up to frame 600 and 120 times
@@ -381,12 +381,12 @@ inline KtBytes kt_jo_gen_title_stream(uint32_t n, uint32_t m, uint8_t button) {
 // The stage title: its world; the stage (the first form alone, stage 7's
 // two forms or the second alone); the first form's scroll end e (small:
 // the dissolve early; at 400 or one short; past the 600 frames) and its
-// button: none (the live input, no key held, where no second form
-// follows), at one of the first reads, in the dissolve's wait, in its
-// masks, in the frames after them or in the last frames or wait; the
-// second form's at its first read, in its first wait, in its dissolve, in
-// its last wait or none. The machine's rate low (frames of 177
-// instructions).
+// button: none (the live input with no key held where no second form
+// follows, else a stream without one there), at one of the first reads, in
+// the dissolve's wait, in its masks, in the frames after them or in the
+// last frames or wait; the second form's at its first read, in its first
+// wait, in its dissolve, in its last wait or none. The machine's rate low
+// (frames of 177 instructions).
 inline void kt_jo_gen_stage_title(CpuState* c, KtGenRand& rand) {
     // The direction flag clear, as the program keeps it (kt_jo_gen_forwards).
     c->flags &= (uint16_t)~RT_DF;
