@@ -385,8 +385,9 @@ inline KtBytes kt_jo_gen_title_stream(uint32_t n, uint32_t m, uint8_t button) {
 // follows, else a stream without one there), at one of the first reads, in
 // the dissolve's wait, in its masks, in the frames after them or in the
 // last frames or wait; the second form's at its first read, in its first
-// wait, in its dissolve, in its last wait or none. The machine's rate low
-// (frames of 177 instructions).
+// wait, in its dissolve, in its last wait or none; or the scroll end
+// counted down by the demo's playback. The machine's rate low (frames of
+// 177 instructions).
 inline void kt_jo_gen_stage_title(CpuState* c, KtGenRand& rand) {
     // The direction flag clear, as the program keeps it (kt_jo_gen_forwards).
     c->flags &= (uint16_t)~RT_DF;
@@ -405,6 +406,20 @@ inline void kt_jo_gen_stage_title(CpuState* c, KtGenRand& rand) {
     for (uint16_t s = 0; s < 8; s++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s)), e);
     if (stage < 7 && phase == 0) {
         kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 0);
+        return;
+    }
+    if (phase == 1 && stage >= 1 && stage <= 7 && rand.below(2)) {
+        // The demo's position at the stage's scroll end (an even one below
+        // 100h, the end before it 0 above): its low byte is the count of a
+        // run without a button, which each read counts down while the
+        // scroll rises, so that the scroll passes the end without meeting
+        // it. The bytes after it run on through the table to the overlay
+        // names, whose first is taken for a button.
+        e = (uint16_t)(0x40 + 2 * rand.below(0x20));
+        for (uint16_t s = 0; s < 8; s++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s)), e);
+        kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 2);
+        kt_poke16(*c, kt_lin(d, JO_DEMO_POS),
+                  (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * stage - 1 - JO_DEMO_BUFFER));
         return;
     }
     // The first form's reads up to its dissolve and in all; its button's
