@@ -247,6 +247,17 @@ TEST_F(GeneratedTest, EveryEntryAgreesOnItsStatesEnteredAsItsListingReturns) {
     EXPECT_EQ(kt_generated_check(cpu, p, 3).stopped, p.states);
 }
 
+// A budget past the interpreted run's bound of 2,000,000 instructions: the
+// endless one's listing runs on to the budget as the translation does.
+TEST_F(GeneratedTest, ABudgetPastTheInterpretedRunsBoundStopsBothRunsAtIt) {
+    KtGenProgram p = gen_program();
+    p.rows = {kt_gen_row(0x0115).with_budget(3000000).with_states(1)};
+    const KtGenOutcome o = kt_generated_check(cpu, p, 3);
+    EXPECT_EQ(o.stopped, 1);
+    EXPECT_EQ(o.agreed, 1);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+}
+
 TEST_F(GeneratedTest, AStateThatLeavesTheListingsBytesIsNoCase) {
     KtGenOutcome o = kt_generated_check(cpu, gen_program(), 4);
     EXPECT_EQ(o.cases, 0);

@@ -572,6 +572,9 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
     base.entry_seg = e.seg;
     if (p.place) p.place(cpu, &base);
     base.stop_after = row->budget ? row->budget : p.budget;
+    // The interpreted run's bound as far past the budget as past none, so
+    // that a long budget, not the bound, ends both runs.
+    base.max_instructions += base.stop_after;
     base.callees.clear();
     for (int far = 0; far < 2; far++)
         for (uint16_t off : far ? row->far_callees : row->callees) {

@@ -22,6 +22,9 @@
 #include "tests/translated/jo_terrain_judge.h"
 #include "translated/ja/jo/jo_objects.h"
 
+// The size of the fixture's plain file "KTGENF".
+const uint32_t KT_JO_GEN_FILE_SIZE = 0x2400;
+
 struct JoGeneratedTest : JoFlowTest {
     void SetUp() override {
         JoFlowTest::SetUp();
@@ -37,7 +40,7 @@ struct JoGeneratedTest : JoFlowTest {
         // INT 0Ah in both runs), so that a routine gets past them.
         ASSERT_TRUE(call(jo_install_vsync));
         // The files a row's name may name: a plain one and a packed one.
-        put_game_file("KTGENF", kt_pattern(0x2400, 61));
+        put_game_file("KTGENF", kt_pattern(KT_JO_GEN_FILE_SIZE, 61));
         KtBytes packed = {'L', 'Z', 0x1A, 0x00, 0x40, 0x00, 0x00};
         const KtBytes stream = kt_pattern(0x0C00, 62);
         packed.insert(packed.end(), stream.begin(), stream.end());
@@ -45,6 +48,12 @@ struct JoGeneratedTest : JoFlowTest {
         // The song's name on the other board ("2" appended).
         put_game_file("KTGENF2", kt_pattern(0x1800, 63));
         put_game_file("KTGENP2", packed);
+        // The decoder and the driver that the stage title loads, and its
+        // input as the state draws it (not a button held by the fake
+        // decoder).
+        put_game_file("KTGENDEC", kt_jo_decoder_file());
+        put_game_file("KTGENDRV", kt_jo_grp_file(0));
+        kt_jo_quick_stage_titles = false;
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -166,6 +175,12 @@ inline void kt_jo_gen_unpacking(CpuState* c, KtGenRand& rand) {
     c->ds = (uint16_t)(L + JO_SEG_MAP);
     c->dx = 0;
 }
+// The direction flag clear in three states of four, as the program keeps
+// it: set, the open copies the name into the path downwards, finds no
+// file and waits at the disk prompt.
+inline void kt_jo_gen_forwards(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4)) c->flags &= (uint16_t)~RT_DF;
+}
 // A file's request: DS:DX the JoFileName of one of the fixture's files (plain
 // or packed), ES:BX the map's area, a limit CX of any size.
 inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
@@ -178,6 +193,7 @@ inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
     c->es = (uint16_t)(L + JO_SEG_MAP);
     c->bx = 0;
     c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
+    kt_jo_gen_forwards(c, rand);
 }
 // The name of a fixed load, in the data where the loader reads it: one of
 // the fixture's files.
@@ -185,6 +201,7 @@ inline void kt_jo_gen_fixed_name(CpuState* c, uint16_t at, KtGenRand& rand) {
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
     kt_poke8(*c, kt_lin(d, at), 0);
     kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
+    kt_jo_gen_forwards(c, rand);
 }
 // A host service's number, of the enemy or the story table; the service
 // runs from the state as drawn.
@@ -292,12 +309,163 @@ inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
     c->bx = (uint16_t)((1 + rand.below(2)) << 8 | (1 + rand.below(4)));
     c->dx = (uint16_t)((1 + rand.below(7)) << 8 | (rand.below(4) ? 0 : 1));
 }
+// The stage title's world: the decoder and the driver under names of their
+// own (so that the far calls of the title reach the fakes), the title's
+// pictures, song and effect data the fixture's plain file, every stage's
+// overlay and dissolve named (the second form's overlay none one state in
+// four), slot 3 at L + 1400h with the decoded buffer behind it drawn (a
+// quarter of its words not 0, so that the second form's passes over it,
+// which OR only a word not 0, are short).
+inline void kt_jo_gen_title_world(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    auto name = [&](uint16_t at, const char* n) {
+        kt_poke8(*c, kt_lin(d, at), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), n);
+    };
+    name(JO_NAME_MAGLOAD, "KTGENDEC");
+    name(JO_NAME_VIRURA, "KTGENDRV");
+    name(JO_NAME_GRPGDC, "KTGENDRV");
+    for (uint16_t at : {KT_JO_TITLE_PAGE0, KT_JO_TITLE_PAGE1, KT_JO_TITLE_LATE, KT_JO_TITLE_SONG, KT_JO_TITLE_EFFECTS})
+        name(at, "KTGENF");
+    for (uint16_t s = 0; s < 8; s++) {
+        kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_OVERLAY_NAMES + 2 * s)), KT_JO_TITLE_PAGE0);
+        kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_DISSOLVE_NAMES + 2 * s)), KT_JO_TITLE_PAGE1);
+    }
+    for (uint16_t s = 0; s < 3; s++) {
+        kt_poke16(*c, kt_lin(d, (uint16_t)(JO_LATE_TITLE_OVERLAY_NAMES + 2 * s)),
+                  rand.below(4) ? KT_JO_TITLE_PAGE0 : 0xFFFF);
+        kt_poke16(*c, kt_lin(d, (uint16_t)(JO_LATE_TITLE_DISSOLVE_NAMES + 2 * s)), KT_JO_TITLE_LATE);
+    }
+    const uint16_t slot3 = (uint16_t)(L + 0x1400);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_SLOT_LOAD_AT + 12)), 0);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_SLOT_LOAD_AT + 14)), slot3);
+    const uint32_t buffer = kt_lin((uint16_t)(slot3 + KT_JO_GEN_FILE_SIZE / 16), 0);
+    for (uint32_t k = 0; k < 800u * 80u; k += 2) {
+        const uint16_t v = rand.below(4) ? 0 : rand.word();
+        kt_poke16(*c, buffer + k, v);
+    }
+}
+// The machine's rate lowered to `per_ms` instructions a millisecond, the
+// machine time kept: a wait for a vertical sync then costs few instructions
+// (the stage title counts its waits in frames, 720 of them and more).
+inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms) {
+    Pc98Clock& k = pc98_clock;
+    k.cycles_per_ms = per_ms;
+    k.ns_per_cycle = 1000000.0 / per_ms;
+    k.time_offset_ns = k.now_ns - (int64_t)((double)c->cycles * k.ns_per_cycle);
+    rt_poll_deadline = 0;
+}
+// The stage title's input, the demo's playback (input mode 2) from a stream
+// at DS:B000h: runs of frames without a button, then a button's frame, at
+// the n-th and the m-th read of the input from the start; every
+// wait's skip check reads it once. The first form reads it once a frame
+// until the scroll end e is reached, 120 times in the dissolve's wait and
+// 16 times in its masks, then once a frame up to frame 600 and 120 times
+// at its end; the second form 120 times in its first wait, once a step of
+// its dissolve and 120 times at its end.
+inline KtBytes kt_jo_gen_title_stream(uint32_t n, uint32_t m, uint8_t button) {
+    KtBytes stream;
+    uint32_t read = 0;
+    for (uint32_t at : {n, m}) {
+        for (uint32_t empty = at - read - 1; empty > 0;) {
+            const uint32_t run = empty < 255 ? empty : 255;
+            stream.insert(stream.end(), {0x00, (uint8_t)run});
+            empty -= run;
+        }
+        stream.push_back(button);
+        read = at;
+    }
+    stream.insert(stream.end(), {0x00, 0x00, 0x00, 0x00});
+    return stream;
+}
+// The stage title: its world; the stage (the first form alone, stage 7's
+// two forms or the second alone); the first form's scroll end e (small:
+// the dissolve early; at 400 or one short; past the 600 frames) and its
+// button: none (the live input with no key held where no second form
+// follows, else a stream without one there), at one of the first reads, in
+// the dissolve's wait, in its masks, in the frames after them or in the
+// last frames or wait; the second form's at its first read, in its first
+// wait, in its dissolve, in its last wait or none; or the scroll end
+// counted down by the demo's playback. The machine's rate low (frames of
+// 177 instructions).
+inline void kt_jo_gen_stage_title(CpuState* c, KtGenRand& rand) {
+    // The direction flag clear, as the program keeps it (kt_jo_gen_forwards).
+    c->flags &= (uint16_t)~RT_DF;
+    kt_jo_gen_title_world(c, rand);
+    kt_jo_gen_rate(c, 10);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA), at = 0xB000;
+    static const uint16_t ends[] = {0, 1, 3, 0x18F, 0x190, 0x300, 0xFFFF};
+    const uint32_t pick = rand.below(5);
+    const uint8_t stage = (uint8_t)(pick < 2 ? rand.below(7) : pick < 4 ? 7 : 8 + rand.below(2));
+    const uint32_t phase = rand.below(6);
+    uint16_t e = ends[rand.below(3)];
+    if (phase == 0 || phase == 2) e = ends[rand.below(7)];
+    if (phase == 3 && rand.below(3) == 0) e = ends[3 + rand.below(2)];
+    if (phase == 5) e = ends[5 + rand.below(2)];
+    kt_poke8(*c, kt_lin(d, JO_STAGE), stage);
+    for (uint16_t s = 0; s < 8; s++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s)), e);
+    if (stage < 7 && phase == 0) {
+        kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 0);
+        return;
+    }
+    if (phase == 1 && stage >= 1 && stage <= 7 && rand.below(2)) {
+        // The demo's position at the stage's scroll end (an even one below
+        // 100h, the end before it 0 above): its low byte is the count of a
+        // run without a button, which each read counts down while the
+        // scroll rises, so that the scroll passes the end without meeting
+        // it. The bytes after it run on through the table to the overlay
+        // names, whose first is taken for a button.
+        e = (uint16_t)(0x40 + 2 * rand.below(0x20));
+        for (uint16_t s = 0; s < 8; s++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * s)), e);
+        kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 2);
+        kt_poke16(*c, kt_lin(d, JO_DEMO_POS),
+                  (uint16_t)(JO_STAGE_TITLE_SCROLL_ENDS + 2 * stage - 1 - JO_DEMO_BUFFER));
+        return;
+    }
+    // The first form's reads up to its dissolve and in all; its button's
+    // read (0: none).
+    const uint32_t before = e < 600 ? e + 1u : 600u, reads = e < 600 ? 600u + 136u + 120u : 720u;
+    uint32_t n = 0;
+    if (stage <= 7) {
+        switch (phase) {
+        case 1: n = 1 + rand.below(3); break;
+        case 2: n = before + 1 + rand.below(120); break;
+        case 3: n = before + 121 + rand.below(e < 0x100 ? 16 : 8); break;
+        case 4: n = before + 138 + rand.below(8); break;
+        case 5: n = reads - rand.below(140); break;
+        default: break;
+        }
+    }
+    // The second form's, after the first form's reads.
+    const uint32_t first = stage > 7 ? 0 : n ? n : reads;
+    const uint32_t second[] = {1, 2 + rand.below(118), 121 + rand.below(16), 137 + rand.below(120), 257};
+    const uint32_t m = first + second[rand.below(5)];
+    static const uint8_t buttons[] = {0x10, 0x20, 0x30, 0x31};
+    kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 2);
+    kt_poke16(*c, kt_lin(d, JO_DEMO_POS), (uint16_t)(at - JO_DEMO_BUFFER));
+    kt_poke_bytes(*c, kt_lin(d, at), n ? kt_jo_gen_title_stream(n, m, buttons[rand.below(4)])
+                                       : kt_jo_gen_title_stream(m, m + 1, buttons[rand.below(4)]));
+}
+// The first form's overlay and dissolve loads on their own: the title's
+// world with the decoder in the driver area (where the title has put it),
+// a stage of the first form.
+inline void kt_jo_gen_title_pictures(CpuState* c, KtGenRand& rand) {
+    c->flags &= (uint16_t)~RT_DF;
+    kt_jo_gen_title_world(c, rand);
+    kt_jo_gen_decoder(c, rand);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_STAGE), (uint8_t)rand.below(8));
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
 const uint64_t KT_JO_GEN_FRAMES_BUDGET = 1000000;
 // A load that unpacks a file of the fixture.
 const uint64_t KT_JO_GEN_LOAD_BUDGET = 1500000;
+
+// The stage title's, at its low rate: both forms with the second's dissolve
+// (16 passes over 16000 words) and its last wait.
+const uint64_t KT_JO_GEN_TITLE_BUDGET = 7000000;
 
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
@@ -530,8 +698,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
     for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
-                         0x0418, 0x0640, 0x06A0, 0x5C7C, 0x5F84, 0x5FCC, 0x6AB2, 0x6ACA, 0x6ADC})
+                         0x0418, 0x0640, 0x06A0, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage title.
+    rows.push_back(kt_gen_row(0x5C7C).with_budget(KT_JO_GEN_TITLE_BUDGET).with_setup(kt_jo_gen_stage_title));
+    for (uint16_t off : {0x5F84, 0x5FCC})
+        rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_title_pictures));
     // The text box typing a text to its end.
     rows.push_back(kt_gen_row(0x6103).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_text));
     // The stage-clear tally, most states with little to count.
