@@ -459,9 +459,9 @@ void pdr_0c0c(CpuState* cpu) {
     rt_set_lo(&cpu->ax, pdr_var8(cpu, PDR_CAL_OLD_MASK));
     pc98_out8(cpu, 0x02, rt_lo(cpu->ax));
     pdr_pause(cpu, 10, 0x0C85);
-    // MOV AL,[0CBEh]; OUT 0Ah,AL; vector 08h restored; STI; MOV AX,BX; MOV CX,1;
-    // CMP AX,2500; JAE (done)
-    cpu->cycles += 10;
+    // MOV AL,[0CBEh]; OUT 0Ah,AL; vector 08h restored through AX (four MOVs);
+    // STI; MOV AX,BX; MOV CX,1; CMP AX,2500; JAE (done)
+    cpu->cycles += 11;
     rt_set_lo(&cpu->ax, pdr_var8(cpu, PDR_CAL_OLD_SLAVE));
     pc98_out8(cpu, 0x0A, rt_lo(cpu->ax));
     pdr_write16(cpu, cpu->es, 0x0020, pdr_var16(cpu, PDR_CAL_OLD_INT08));

@@ -178,10 +178,17 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
         kt_gen_row(0x0B64).with_setup(with_resident_copy),
         kt_gen_row(0x0BF4).interrupt(),
-        // The calibration up to its second pause (the room after it is
-        // not fixed by its instructions).
-        kt_gen_row(0x0C00).with_budget(24).with_setup(with_drawn_masks),
-        kt_gen_row(0x0C0C).with_budget(24).with_setup(with_drawn_masks),
+        // The whole calibration: the timer it programs ticks on the vector
+        // it sets some eighty times in its 100000 passes.
+        kt_gen_row(0x0C00).with_budget(120000).with_setup(with_drawn_masks),
+        // Entered after the CLI: DX, DS and ES pushed, ES = 0 so that the
+        // vector it sets is vector 08h. (Where no tick came, the listing
+        // would add 0 to BX for ever; the translation takes it as one tick.)
+        kt_gen_row(0x0C0C).with_budget(120000).with_pushed({0x1111, 0x2222, 0x3333}).with_setup([](CpuState* c, KtGenRand& rand) {
+            with_drawn_masks(c, rand);
+            c->es = 0;
+            c->flags &= (uint16_t)~RT_IF;
+        }),
         kt_gen_row(0x0CB5).interrupt(),
     };
     return p;

@@ -1,13 +1,14 @@
 ; The PCM driver's routines whose instructions fill the room between their
 ; stated offsets, at those offsets, each checked with offset_is. Where the
 ; instructions as described leave bytes of a stretch over (the INT 63h
-; dispatch, the set-up of the timer count behind 018Ch, the fresh start, the
-; board search, the number input and the digit output, parts of the delay
-; calibration), the stretch is a gap from the first byte whose place is not
-; known to the next stated offset. Where the bytes left over lie behind an
-; unconditional jump or a return (after the music driver's calls, between
-; the playback interrupt's low and high nibble), they are a gap there and
-; the instructions after it are placed back from the next stated offset.
+; dispatch, the set-up of the timer count behind 018Ch, the board search,
+; the number input and the digit output, the music driver's test up to its
+; second compare), the stretch is a gap from the first byte whose place is
+; not known to the next stated offset. Where the bytes left over lie behind
+; an unconditional jump or a return (before the fresh start, after the music
+; driver's calls, between the playback interrupt's low and high nibble),
+; they are a gap there and the instructions after it are placed back from
+; the next stated offset.
 ;
 ; Forms chosen where two encodings fit: DS := CS in the stop's wrapper
 ; through AX (the four bytes up to its CALL); in the stop, OR AL,01h in its
@@ -17,7 +18,11 @@
 ; writes its level as the stop does (its return at 03E3h); AX := 0 in the
 ; delay calibration as XOR AX,AX (its second entry at 0C0Ch); in the
 ; slow-machine test, the second read of the tick counter in the ModRM form
-; (the LOOP at 0897h). In the playback interrupt's two level writes, the
+; (the LOOP at 0897h); in the calibration, the MOVs of an immediate into AL
+; and BX in their ModRM forms and the test of the clock class as TEST
+; AX,0020h (the same flags as TEST AL,20h), which bring its third pause to
+; 0C4Fh, and the three loads after its last pause in the ModRM form of MOV
+; (its loop at 0CAFh). In the playback interrupt's two level writes, the
 ; tests of the level and the status and the load of the port and the delay
 ; count with a CS: override (DS = CS there), CX pushed before the port's
 ; load and the busy test as TEST AX,0080h in its four-byte form (its flags
@@ -104,6 +109,7 @@ begin_playback:
     cmp byte [05BAh],0
     jz .fresh
     jmp near .mixing
+    gap_to 01DEh
 .fresh:
     mov byte [05BAh],0
     mov byte [05BBh],0
@@ -113,7 +119,6 @@ begin_playback:
     mov [05AFh],cx
     mov [05B9h],al
     mov word [05B6h],0
-    gap_to 0201h
 .rate:
     mov ax,cs
     mov es,ax
@@ -561,7 +566,16 @@ calibrate_delay:
 .pause2:
     offset_is 0C30h
     loop .pause2
-    gap_to 0C4Ch
+    db 0C6h,0C0h,0FFh           ; mov al,0FFh
+    out 0Ah,al                  ; every slave interrupt masked
+    in al,42h
+    db 0C7h,0C3h,0F6h,00h       ; mov bx,246
+    db 0F7h,0C0h,20h,00h        ; test ax,0020h: bit 5 of the clock class
+    jz .count
+    db 0C7h,0C3h,0C8h,00h       ; mov bx,200
+.count:
+    db 0C6h,0C0h,36h            ; mov al,36h
+    out 77h,al
     mov cx,10
 .pause3:
     offset_is 0C4Fh
@@ -595,7 +609,28 @@ calibrate_delay:
 .pause5:
     offset_is 0C85h
     loop .pause5
-    gap_to 0CB5h
+    db 8Ah,06h,0BEh,0Ch         ; mov al,[0CBEh]
+    out 0Ah,al
+    db 8Bh,06h,0B9h,0Ch         ; mov ax,[0CB9h]
+    mov [es:0020h],ax
+    db 8Bh,06h,0BBh,0Ch         ; mov ax,[0CBBh]
+    mov [es:0022h],ax           ; vector 08h back
+    sti
+    mov ax,bx
+    mov cx,1
+    cmp ax,2500
+    jae .done
+.more:
+    add bx,ax
+    inc cx
+    cmp bx,2500
+    offset_is 0CAFh
+    jb .more
+.done:
+    pop es
+    pop ds
+    pop dx
+    ret
 
     offset_is 0CB5h
 calibration_tick:

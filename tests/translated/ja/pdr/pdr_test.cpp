@@ -857,8 +857,26 @@ TEST_F(PdrSetupTest, CalibrateDelay) {
         uint8_t mask = pc98_in8(cpu, 0x02), slave = pc98_in8(cpu, 0x0A);
         cpu->dx = 0x1111;
         bool ok = false;
-        std::string log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        std::string log;
+        {
+            KtPollRecorder rec;
+            log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        }
         ASSERT_TRUE(ok) << c.cycles;
+        if (c.ticks == 1) {
+            // From the last pass of the pause before the slave mask's restore
+            // to the first test of the final loop: eleven instructions (the
+            // vector restored through AX in four), the OUT to port 0Ah (649 ns,
+            // whole cycles at this clock) and the loop's four.
+            const std::vector<KtPoll>& p = kt_polls();
+            size_t first = 0;
+            while (first < p.size() && (p[first].key & 0xFFFF) != 0x0CAF) first++;
+            size_t last = first;
+            while (last > 0 && (p[last].key & 0xFFFF) != 0x0C85) last--;
+            ASSERT_LT(first, p.size());
+            ASSERT_EQ(p[last].key & 0xFFFF, 0x0C85u);
+            EXPECT_EQ(p[first].cycles - p[last].cycles, 11u + 4u + 649u * (uint64_t)pc98_clock.cycles_per_ms / 1000000u);
+        }
         EXPECT_EQ(cpu->ax, c.ticks ? c.ticks : calibration_ticks(atof(c.cycles))) << c.cycles;
         EXPECT_EQ(cpu->cx, (2500 + cpu->ax - 1) / cpu->ax) << c.cycles;
         EXPECT_EQ(cpu->bx, cpu->cx * cpu->ax) << c.cycles;
