@@ -19,6 +19,7 @@ void pdr_generated_start(CpuState* cpu) {
     kt_setenv("KESTO_SOUND", "opna");
     kt_setenv("KESTO_FAST", "1");
     pc98_init(cpu);
+    pc98_port42_value = 0x94;  // the clock class, which a row may draw
     rt_poll_deadline = 0;
 }
 
@@ -60,6 +61,13 @@ void with_resident_copy(CpuState* c, KtGenRand& rand) {
 void with_drawn_masks(CpuState* c, KtGenRand& rand) {
     pc98_out8(c, 0x02, rand.byte());
     pc98_out8(c, 0x0A, rand.byte());
+}
+
+// The calibration: the masks drawn and either clock class (bit 5 of port
+// 42h), which chooses its timer count.
+void with_masks_and_clock(CpuState* c, KtGenRand& rand) {
+    with_drawn_masks(c, rand);
+    pc98_port42_value = rand.below(2) ? 0x94 : 0xB4;
 }
 
 // The music driver on INT 60h, three states in four: a small handler in a
@@ -167,6 +175,9 @@ const KtGenProgram pdr_generated = [] {
             "not fix"),
         kt_gen_row(0x027F).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x0294).with_callees({0x02C1}).with_setup(with_music_driver),
+        // The music driver's test from its last compare and from its INT 60h.
+        kt_gen_row(0x02DC).with_setup(with_music_driver),
+        kt_gen_row(0x02E3).with_setup(with_music_driver),
         kt_gen_row(0x02C1).cannot("its first signature test leaves bytes over before the second"),
         kt_gen_row(0x0150).with_callees({0x0294}),
         kt_gen_row(0x01BB).with_callees({0x0188}),
@@ -180,12 +191,12 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0BF4).interrupt(),
         // The whole calibration: the timer it programs ticks on the vector
         // it sets some eighty times in its 100000 passes.
-        kt_gen_row(0x0C00).with_budget(120000).with_setup(with_drawn_masks),
+        kt_gen_row(0x0C00).with_budget(120000).with_setup(with_masks_and_clock),
         // Entered after the CLI: DX, DS and ES pushed, ES = 0 so that the
         // vector it sets is vector 08h. (Where no tick came, the listing
         // would add 0 to BX for ever; the translation takes it as one tick.)
         kt_gen_row(0x0C0C).with_budget(120000).with_pushed({0x1111, 0x2222, 0x3333}).with_setup([](CpuState* c, KtGenRand& rand) {
-            with_drawn_masks(c, rand);
+            with_masks_and_clock(c, rand);
             c->es = 0;
             c->flags &= (uint16_t)~RT_IF;
         }),
