@@ -198,13 +198,15 @@ void pdr_0944(CpuState* cpu) {
             cpu->dx = pdr_add16(cpu, cpu->dx, 2);
             pdr_push16(cpu, cpu->cx);
             pdr_pause(cpu, 256, 0x096A);
-            // POP CX; IN AL,DX; SUB DX,2; CMP AL,01h; JNZ (next); RET
+            // POP CX; IN AL,DX; SUB DX,2; CMP AL,01h; JNZ (next)
             cpu->cycles += 5;
             cpu->cx = pdr_pop16(cpu);
             rt_set_lo(&cpu->ax, pc98_in8(cpu, cpu->dx));
             cpu->dx = pdr_sub16(cpu, cpu->dx, 2);
             pdr_cmp8(cpu, rt_lo(cpu->ax), 0x01);
             if (cpu->flags & RT_ZF) {
+                // RET (CF clear from the compare)
+                cpu->cycles += 1;
                 rt_ret(cpu, 0);
                 return;
             }

@@ -160,6 +160,14 @@ std::string takeover_judge(const KtDiffResult& r) {
     return "";
 }
 
+// The chip-identity probe: no board, the OPNA or the 86 board with its
+// A460h bits drawn, so that the scan finds a chip or none.
+void board_or_none(CpuState* c, KtGenRand& rand) {
+    const int mode[] = {0, 2, 3};
+    pc98_sound_mode = mode[rand.below(3)];
+    if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)rand.below(4));
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -185,6 +193,7 @@ const KtGenProgram pdr_generated = [] {
         // The level write: AH the level, BX popped, AX, DX and DS pushed.
         kt_gen_row(0x0373).interrupt().with_pushed({0x1111, 0x2222, 0x3333}).with_setup(with_playing).with_states(32),
         kt_gen_row(0x0882).with_setup(with_install_ticks).with_budget(40000),
+        kt_gen_row(0x0944).with_setup(board_or_none),
         kt_gen_row(0x0AFD).with_callees({0x0B20}),
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
         kt_gen_row(0x0B64).with_setup(with_resident_copy),

@@ -1,10 +1,11 @@
 ; The PCM driver's routines whose instructions fill the room between their
 ; stated offsets, at those offsets, each checked with offset_is. Where the
 ; instructions as described leave bytes of a stretch over (the INT 63h
-; dispatch, the set-up of the timer count behind 018Ch, the board search,
-; the number input and the digit output, the music driver's test up to its
-; second compare), the stretch is a gap from the first byte whose place is
-; not known to the next stated offset. Where the bytes left over lie behind
+; dispatch, the set-up of the timer count behind 018Ch, the board search
+; around its chip-identity probe, the number input and the digit output,
+; the music driver's test up to its second compare and after its MOV AH,09h),
+; the stretch is a gap from the first byte whose place is not known to the
+; next stated offset. Where the bytes left over lie behind
 ; an unconditional jump or a return (before the fresh start, after the music
 ; driver's calls, between the playback interrupt's low and high nibble),
 ; they are a gap there and the instructions after it are placed back from
@@ -22,7 +23,10 @@
 ; and BX in their ModRM forms and the test of the clock class as TEST
 ; AX,0020h (the same flags as TEST AL,20h), which bring its third pause to
 ; 0C4Fh, and the three loads after its last pause in the ModRM form of MOV
-; (its loop at 0CAFh). In the playback interrupt's two level writes, the
+; (its loop at 0CAFh); in the chip-identity probe, the MOVs of a word
+; immediate into CX and DX in their ModRM forms, SUB DX,2 with a word
+; immediate and CMP AL,01h in its ModRM form (its loops at 096Ah and 097Ch).
+; In the playback interrupt's two level writes, the
 ; tests of the level and the status and the load of the port and the delay
 ; count with a CS: override (DS = CS there), CX pushed before the port's
 ; load and the busy test as TEST AX,0080h in its four-byte form (its flags
@@ -475,6 +479,42 @@ measure_speed:
     jz .fast
     mov byte [05BCh],1
 .fast:
+    ret
+    gap_to 0944h
+
+    offset_is 0944h
+probe_opna_id:
+    db 0C7h,0C1h,04h,00h        ; mov cx,4: four port groups
+    db 0C7h,0C2h,88h,00h        ; mov dx,0088h
+.group:
+    add dx,4
+    in al,dx
+    mov ah,al
+    add dx,2
+    in al,dx
+    and al,ah                   ; FFh: no second bank here
+    sub dx,6
+    cmp al,0FFh
+    jz .next
+    mov al,0FFh
+    out dx,al                   ; register FFh: the chip's identity
+    add dx,2
+    push cx
+    db 0C7h,0C1h,00h,01h        ; mov cx,256
+.wait:
+    offset_is 096Ah
+    loop .wait
+    pop cx
+    in al,dx
+    db 81h,0EAh,02h,00h         ; sub dx,2
+    db 80h,0F8h,01h             ; cmp al,01h
+    jnz .next
+    ret                         ; found: CF clear, DX the base
+.next:
+    add dx,0100h
+    offset_is 097Ch
+    loop .group
+    stc
     ret
     gap_to 0AFDh
 

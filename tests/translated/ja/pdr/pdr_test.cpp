@@ -941,6 +941,24 @@ TEST_F(PdrSetupTest, DetectBoardKinds) {
     }
 }
 
+// The probe's return from the group whose identity register answers 01h:
+// after the last pass of its wait, POP CX, IN AL,DX, SUB DX,2, CMP AL,01h,
+// JNZ and RET, with the IN's 865 ns (whole cycles at this clock).
+TEST_F(PdrSetupTest, ProbeReturnsFromTheAnsweringGroup) {
+    setenv("KESTO_CYCLES", "1000000", 1);
+    start_machine("opna");
+    unsetenv("KESTO_CYCLES");
+    place_pdr();
+    KtPollRecorder rec;
+    ASSERT_TRUE(call_pdr(pdr_probe_opna_id));
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->dx, 0x0188);
+    ASSERT_FALSE(kt_polls().empty());
+    const KtPoll& last = kt_polls().back();
+    EXPECT_EQ(last.key & 0xFFFF, 0x096Au);
+    EXPECT_EQ(cpu->cycles - last.cycles, 6u + 865u * (uint64_t)pc98_clock.cycles_per_ms / 1000000u);
+}
+
 TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
     place_pdr();
     // The resident copy's header: the vectors it found and the mask bit 1.
