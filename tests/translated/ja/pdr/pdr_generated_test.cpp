@@ -168,6 +168,16 @@ void board_or_none(CpuState* c, KtGenRand& rand) {
     if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)rand.below(4));
 }
 
+// The number input: DS:SI at up to four digits (up to 9999, so that the
+// byte's value wraps) and a byte that ends them, past the driver's image.
+void with_number_text(CpuState* c, KtGenRand& rand) {
+    c->si = (uint16_t)(0x2000 + rand.below(0x1000));
+    const unsigned digits = rand.below(5);
+    for (unsigned i = 0; i < digits; i++) rt_write8(c, c->ds, (uint16_t)(c->si + i), (uint8_t)('0' + rand.below(10)));
+    static const uint8_t ends[] = {0x0D, ' ', '/', '0' - 1, '9' + 1, 0x00};
+    rt_write8(c, c->ds, (uint16_t)(c->si + digits), ends[rand.below(6)]);
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -194,6 +204,7 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0373).interrupt().with_pushed({0x1111, 0x2222, 0x3333}).with_setup(with_playing).with_states(32),
         kt_gen_row(0x0882).with_setup(with_install_ticks).with_budget(40000),
         kt_gen_row(0x0944).with_setup(board_or_none),
+        kt_gen_row(0x0ACD).with_setup(with_number_text),
         kt_gen_row(0x0AFD).with_callees({0x0B20}),
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
         kt_gen_row(0x0B64).with_setup(with_resident_copy),

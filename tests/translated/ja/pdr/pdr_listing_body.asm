@@ -2,7 +2,7 @@
 ; stated offsets, at those offsets, each checked with offset_is. Where the
 ; instructions as described leave bytes of a stretch over (the INT 63h
 ; dispatch, the set-up of the timer count behind 018Ch, the board search
-; around its chip-identity probe, the number input and the digit output,
+; around its chip-identity probe, the digit output,
 ; the music driver's test up to its second compare and after its MOV AH,09h),
 ; the stretch is a gap from the first byte whose place is not known to the
 ; next stated offset. Where the bytes left over lie behind
@@ -25,7 +25,10 @@
 ; 0C4Fh, and the three loads after its last pause in the ModRM form of MOV
 ; (its loop at 0CAFh); in the chip-identity probe, the MOVs of a word
 ; immediate into CX and DX in their ModRM forms, SUB DX,2 with a word
-; immediate and CMP AL,01h in its ModRM form (its loops at 096Ah and 097Ch).
+; immediate and CMP AL,01h in its ModRM form (its loops at 096Ah and 097Ch);
+; in the number input, the first SUB AL,30h in its ModRM form (the loop's
+; jump at 0AF1h) and the test of the first digit as JBE over the no-digit
+; return.
 ; In the playback interrupt's two level writes, the
 ; tests of the level and the status and the load of the port and the delay
 ; count with a CS: override (DS = CS there), CX pushed before the port's
@@ -515,6 +518,39 @@ probe_opna_id:
     offset_is 097Ch
     loop .group
     stc
+    ret
+    gap_to 0ACDh
+
+    offset_is 0ACDh
+parse_number:
+    xor bx,bx
+    lodsb
+    db 80h,0E8h,30h             ; sub al,30h
+    cmp al,9
+    jbe .digit
+    dec si                      ; no digit: SI back, AL = 0, CF and ZF set
+    xor al,al
+    stc
+    ret
+.digit:
+    mov bl,al
+.next:
+    lodsb
+    sub al,30h
+    cmp al,9
+    ja .done
+    shl bl,1                    ; BL * 10 + the digit, in a byte
+    mov ah,bl
+    shl bl,1
+    shl bl,1
+    add bl,ah
+    add bl,al
+    offset_is 0AF1h
+    jmp short .next
+.done:
+    mov al,bl
+    dec si
+    clc
     ret
     gap_to 0AFDh
 
