@@ -5,8 +5,8 @@
 // port and a short write delay in its variables, the other variables and
 // the registers drawn; DS = ES = CS, the driver's segment. The routines the
 // listing does not hold that its routines call (the set-up of the timer
-// count, the release of the music parts, the digit output) run natively in
-// both runs.
+// count, the music driver's test up to its last compare, the digit output)
+// run natively in both runs.
 #include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
 #include "translated/ja/pdr/pdr.h"
@@ -187,7 +187,7 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0103).cannot(
             "the INT 63h entry is a jump over the resident header to 0111h, the service's dispatch, which no listing "
             "holds and which is no entry"),
-        kt_gen_row(0x0140).with_callees({0x0294}),
+        kt_gen_row(0x0140).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x0188).cannot(
             "the set-up of the timer count goes on at 018Ch with a two-byte jump whose target its instructions do "
             "not fix"),
@@ -197,7 +197,7 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x02DC).with_setup(with_music_driver),
         kt_gen_row(0x02E3).with_setup(with_music_driver),
         kt_gen_row(0x02C1).cannot("its first signature test leaves bytes over before the second"),
-        kt_gen_row(0x0150).with_callees({0x0294}),
+        kt_gen_row(0x0150).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x01BB).with_callees({0x0188}),
         kt_gen_row(0x02FC).interrupt().with_callees({0x02C1}).with_setup(with_playing).with_judge(takeover_judge).with_states(64),
         // The level write: AH the level, BX popped, AX, DX and DS pushed.
