@@ -31,13 +31,14 @@ void pdr_generated_state(CpuState* c, KtGenRand& rand) {
 }
 
 // The slow-machine test with its install tick handler on vector 08h and the
-// timer's counter 0 ticking fast enough that both the wait for a tick and
-// the count of 8000 passes see one within the budget: interrupts enabled,
+// timer's counter 0 ticking fast enough that the wait for a tick sees one
+// within the budget, its period (0.33 to 1.3 ms) on either side of the 8000
+// passes, so that the machine is found slow or not: interrupts enabled,
 // IRQ 0 unmasked.
 void with_install_ticks(CpuState* c, KtGenRand& rand) {
     rt_write16(c, 0, 0x0020, 0x0BF4);
     rt_write16(c, 0, 0x0022, c->cs);
-    const uint16_t count = (uint16_t)(1500 + rand.below(3000));
+    const uint16_t count = (uint16_t)(800 + rand.below(2400));
     pc98_out8(c, 0x77, 0x36);
     pc98_out8(c, 0x71, (uint8_t)count);
     pc98_out8(c, 0x71, (uint8_t)(count >> 8));
