@@ -13,8 +13,10 @@ static inline void pdr_put16(CpuState* cpu, uint16_t off, uint16_t v) { pdr_writ
 // The first half of an OPNA register write: DX := the OPNA port, wait until
 // the chip is not busy, select the register, then the delay loop of
 // `pdr_write_delay` passes (0: 65536). The caller then adds 2 to DX and
-// writes the data port.
-static void pdr_opna_select(CpuState* cpu, uint8_t reg, uint16_t busy_jump, uint16_t delay_jump) {
+// writes the data port. push_cx: CX is pushed between the select and the
+// delay count (the end of playback).
+static void pdr_opna_select(CpuState* cpu, uint8_t reg, uint16_t busy_jump, uint16_t delay_jump,
+                            bool push_cx = false) {
     // MOV DX,[05A7h]
     cpu->cycles += 1;
     cpu->dx = pdr_var16(cpu, PDR_OPNA_PORT);
@@ -27,10 +29,11 @@ static void pdr_opna_select(CpuState* cpu, uint8_t reg, uint16_t busy_jump, uint
         if (!(cpu->flags & RT_ZF)) continue;
         break;
     }
-    // MOV AL,reg; OUT DX,AL; MOV CX,[05C2h]
-    cpu->cycles += 3;
+    // MOV AL,reg; OUT DX,AL; (PUSH CX;) MOV CX,[05C2h]
+    cpu->cycles += push_cx ? 4 : 3;
     rt_set_lo(&cpu->ax, reg);
     pc98_out8(cpu, cpu->dx, reg);
+    if (push_cx) pdr_push16(cpu, cpu->cx);
     cpu->cx = pdr_var16(cpu, PDR_WRITE_DELAY);
     do {
         // LOOP (delay)
@@ -40,8 +43,9 @@ static void pdr_opna_select(CpuState* cpu, uint8_t reg, uint16_t busy_jump, uint
 }
 
 // W(0Ah, v): the level register, with `pdr_last_level` := v.
-static void pdr_write_level(CpuState* cpu, uint8_t v, uint16_t busy_jump, uint16_t delay_jump) {
-    pdr_opna_select(cpu, 0x0A, busy_jump, delay_jump);
+static void pdr_write_level(CpuState* cpu, uint8_t v, uint16_t busy_jump, uint16_t delay_jump,
+                            bool push_cx = false) {
+    pdr_opna_select(cpu, 0x0A, busy_jump, delay_jump, push_cx);
     // ADD DX,2; MOV AL,v; MOV [05C1h],AL; OUT DX,AL
     cpu->cycles += 4;
     cpu->dx = pdr_add16(cpu, cpu->dx, 2);
@@ -450,20 +454,24 @@ static void pdr_irq_exit(CpuState* cpu) {
 
 // The level write of the tail: AH = the level, BX popped.
 static void pdr_level_tail(CpuState* cpu, uint16_t busy_jump, uint16_t delay_jump) {
-    // CLI; CMP AH,[05C1h]; JZ (exit); CMP byte [05BAh],0; JZ (exit)
-    cpu->cycles += 5;
+    // CLI; CMP AH,[05C1h]; JZ (exit)
+    cpu->cycles += 3;
     rt_cli(cpu);
     pdr_cmp8(cpu, rt_hi(cpu->ax), pdr_var8(cpu, PDR_LAST_LEVEL));
     bool write = !(cpu->flags & RT_ZF);
     if (write) {
+        // CMP byte [05BAh],0; JZ (exit)
+        cpu->cycles += 2;
         pdr_cmp8(cpu, pdr_var8(cpu, PDR_STATUS), 0);
         write = !(cpu->flags & RT_ZF);
     }
     if (write) {
-        // PUSH CX; W(0Ah, AH); POP CX
-        cpu->cycles += 2;
+        // PUSH CX; W(0Ah, AH)
+        cpu->cycles += 1;
         pdr_push16(cpu, cpu->cx);
         pdr_write_level(cpu, rt_hi(cpu->ax), busy_jump, delay_jump);
+        // POP CX
+        cpu->cycles += 1;
         cpu->cx = pdr_pop16(cpu);
     }
     pdr_irq_exit(cpu);
@@ -478,11 +486,12 @@ static void pdr_at_end(CpuState* cpu) {
     cpu->cycles += 1;
     rt_cli(cpu);
     pdr_mask_irq0(cpu);
-    // MOV byte [05BAh],0; PUSH CX; W(0Ah, 0); POP CX
-    cpu->cycles += 3;
+    // MOV byte [05BAh],0; W(0Ah, 0) with CX pushed before its delay count
+    cpu->cycles += 1;
     pdr_put8(cpu, PDR_STATUS, 0);
-    pdr_push16(cpu, cpu->cx);
-    pdr_write_level(cpu, 0, 0x03C1, 0x03CB);
+    pdr_write_level(cpu, 0, 0x03C1, 0x03CB, true);
+    // POP CX
+    cpu->cycles += 1;
     cpu->cx = pdr_pop16(cpu);
     // CMP byte [05BDh],0; JZ
     cpu->cycles += 2;
@@ -514,8 +523,8 @@ static bool pdr_low_nibble(CpuState* cpu) {
 
 // Both streams: AL = stream 1's byte, DX = CS, BX pushed.
 static void pdr_at_two_streams(CpuState* cpu) {
-    // MOV BX,[05B2h]; MOV DS,[05B4h]; MOV AH,[BX]; MOV DS,DX
-    cpu->cycles += 4;
+    // JMP (two); MOV BX,[05B2h]; MOV DS,[05B4h]; MOV AH,[BX]; MOV DS,DX
+    cpu->cycles += 5;
     cpu->bx = pdr_var16(cpu, PDR_S2_OFFSET);
     cpu->ds = pdr_var16(cpu, PDR_S2_SEGMENT);
     rt_set_hi(&cpu->ax, pdr_read8(cpu, cpu->ds, cpu->bx));
@@ -523,7 +532,7 @@ static void pdr_at_two_streams(CpuState* cpu) {
     bool takeover = false;
     if (pdr_low_nibble(cpu)) {
         // AND AX,0F0Fh; INC word [05B2h]; INC word [05ABh]; DEC word [05B6h];
-        // DEC word [05AFh]; JNZ (attenuation)
+        // DEC word [05AFh]; JZ (ran out)
         cpu->cycles += 6;
         cpu->ax = pdr_logic16(cpu, cpu->ax & 0x0F0F);
         pdr_put16(cpu, PDR_S2_OFFSET, pdr_inc16(cpu, pdr_var16(cpu, PDR_S2_OFFSET)));
@@ -531,25 +540,33 @@ static void pdr_at_two_streams(CpuState* cpu) {
         pdr_put16(cpu, PDR_S2_COUNT, pdr_dec16(cpu, pdr_var16(cpu, PDR_S2_COUNT)));
         pdr_put16(cpu, PDR_S1_COUNT, pdr_dec16(cpu, pdr_var16(cpu, PDR_S1_COUNT)));
         if (cpu->flags & RT_ZF) {
-            // CMP word [05B6h],0; JZ (end)
+            // CMP word [05B6h],0; JNZ (takeover)
             cpu->cycles += 2;
             rt_flags_sub16(cpu, pdr_var16(cpu, PDR_S2_COUNT), 0);
             if (cpu->flags & RT_ZF) {
+                // JMP (end)
+                cpu->cycles += 1;
                 pdr_poll(cpu, 0x0487);
                 pdr_at_end(cpu);
                 return;
             }
-            // Stream 2 becomes stream 1: count, offset and segment through BX; JMP
-            cpu->cycles += 8;
-            cpu->bx = pdr_var16(cpu, PDR_S2_COUNT);
-            pdr_put16(cpu, PDR_S1_COUNT, cpu->bx);
-            cpu->bx = pdr_var16(cpu, PDR_S2_OFFSET);
-            pdr_put16(cpu, PDR_S1_OFFSET, cpu->bx);
-            cpu->bx = pdr_var16(cpu, PDR_S2_SEGMENT);
-            pdr_put16(cpu, PDR_S1_SEGMENT, cpu->bx);
+            // Stream 2 becomes stream 1: PUSH AX; count, offset and segment
+            // through AX; POP AX; MOV word [05B6h],0; JMP
+            cpu->cycles += 10;
+            pdr_push16(cpu, cpu->ax);
+            cpu->ax = pdr_var16(cpu, PDR_S2_COUNT);
+            pdr_put16(cpu, PDR_S1_COUNT, cpu->ax);
+            cpu->ax = pdr_var16(cpu, PDR_S2_OFFSET);
+            pdr_put16(cpu, PDR_S1_OFFSET, cpu->ax);
+            cpu->ax = pdr_var16(cpu, PDR_S2_SEGMENT);
+            pdr_put16(cpu, PDR_S1_SEGMENT, cpu->ax);
+            cpu->ax = pdr_pop16(cpu);
             pdr_put16(cpu, PDR_S2_COUNT, 0);
             takeover = true;
             pdr_poll(cpu, 0x04A4);
+        } else {
+            // JMP (attenuation)
+            cpu->cycles += 1;
         }
     } else {
         // AND AX,F0F0h; SHR AX,4
@@ -602,7 +619,7 @@ void pdr_02fc(CpuState* cpu) {
         rt_sti(cpu);
     }
     // PUSH DX; PUSH DS; PUSH BX; MOV DX,CS; MOV DS,DX; MOV BX,[05ABh];
-    // MOV DS,[05ADh]; MOV AL,[BX]; MOV DS,DX; CMP word [05B6h],0; JNZ (two)
+    // MOV DS,[05ADh]; MOV AL,[BX]; MOV DS,DX; CMP word [05B6h],0; JZ (one)
     cpu->cycles += 11;
     pdr_push16(cpu, cpu->dx);
     pdr_push16(cpu, cpu->ds);
@@ -619,8 +636,8 @@ void pdr_02fc(CpuState* cpu) {
         return;
     }
     if (pdr_low_nibble(cpu)) {
-        // AND AL,0Fh; INC word [05ABh]; DEC word [05AFh]; JZ (end); JMP
-        cpu->cycles += 5;
+        // AND AL,0Fh; INC word [05ABh]; DEC word [05AFh]; JZ (end)
+        cpu->cycles += 4;
         rt_set_lo(&cpu->ax, pdr_logic8(cpu, rt_lo(cpu->ax) & 0x0F));
         pdr_put16(cpu, PDR_S1_OFFSET, pdr_inc16(cpu, pdr_var16(cpu, PDR_S1_OFFSET)));
         pdr_put16(cpu, PDR_S1_COUNT, pdr_dec16(cpu, pdr_var16(cpu, PDR_S1_COUNT)));
@@ -628,6 +645,8 @@ void pdr_02fc(CpuState* cpu) {
             pdr_at_end(cpu);
             return;
         }
+        // JMP (attenuation)
+        cpu->cycles += 1;
     } else {
         // SHR AL,4
         cpu->cycles += 1;

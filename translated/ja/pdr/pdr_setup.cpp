@@ -198,13 +198,15 @@ void pdr_0944(CpuState* cpu) {
             cpu->dx = pdr_add16(cpu, cpu->dx, 2);
             pdr_push16(cpu, cpu->cx);
             pdr_pause(cpu, 256, 0x096A);
-            // POP CX; IN AL,DX; SUB DX,2; CMP AL,01h; JNZ (next); RET
+            // POP CX; IN AL,DX; SUB DX,2; CMP AL,01h; JNZ (next)
             cpu->cycles += 5;
             cpu->cx = pdr_pop16(cpu);
             rt_set_lo(&cpu->ax, pc98_in8(cpu, cpu->dx));
             cpu->dx = pdr_sub16(cpu, cpu->dx, 2);
             pdr_cmp8(cpu, rt_lo(cpu->ax), 0x01);
             if (cpu->flags & RT_ZF) {
+                // RET (CF clear from the compare)
+                cpu->cycles += 1;
                 rt_ret(cpu, 0);
                 return;
             }
@@ -459,9 +461,9 @@ void pdr_0c0c(CpuState* cpu) {
     rt_set_lo(&cpu->ax, pdr_var8(cpu, PDR_CAL_OLD_MASK));
     pc98_out8(cpu, 0x02, rt_lo(cpu->ax));
     pdr_pause(cpu, 10, 0x0C85);
-    // MOV AL,[0CBEh]; OUT 0Ah,AL; vector 08h restored; STI; MOV AX,BX; MOV CX,1;
-    // CMP AX,2500; JAE (done)
-    cpu->cycles += 10;
+    // MOV AL,[0CBEh]; OUT 0Ah,AL; vector 08h restored through AX (four MOVs);
+    // STI; MOV AX,BX; MOV CX,1; CMP AX,2500; JAE (done)
+    cpu->cycles += 11;
     rt_set_lo(&cpu->ax, pdr_var8(cpu, PDR_CAL_OLD_SLAVE));
     pc98_out8(cpu, 0x0A, rt_lo(cpu->ax));
     pdr_write16(cpu, cpu->es, 0x0020, pdr_var16(cpu, PDR_CAL_OLD_INT08));

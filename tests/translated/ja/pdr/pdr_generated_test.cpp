@@ -5,8 +5,8 @@
 // port and a short write delay in its variables, the other variables and
 // the registers drawn; DS = ES = CS, the driver's segment. The routines the
 // listing does not hold that its routines call (the set-up of the timer
-// count, the release of the music parts, the digit output) run natively in
-// both runs.
+// count, the music driver's test up to its last compare, the digit output)
+// run natively in both runs.
 #include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
 #include "translated/ja/pdr/pdr.h"
@@ -19,6 +19,7 @@ void pdr_generated_start(CpuState* cpu) {
     kt_setenv("KESTO_SOUND", "opna");
     kt_setenv("KESTO_FAST", "1");
     pc98_init(cpu);
+    pc98_port42_value = 0x94;  // the clock class, which a row may draw
     rt_poll_deadline = 0;
 }
 
@@ -30,13 +31,14 @@ void pdr_generated_state(CpuState* c, KtGenRand& rand) {
 }
 
 // The slow-machine test with its install tick handler on vector 08h and the
-// timer's counter 0 ticking fast enough that both the wait for a tick and
-// the count of 8000 passes see one within the budget: interrupts enabled,
+// timer's counter 0 ticking fast enough that the wait for a tick sees one
+// within the budget, its period (0.33 to 1.3 ms) on either side of the 8000
+// passes, so that the machine is found slow or not: interrupts enabled,
 // IRQ 0 unmasked.
 void with_install_ticks(CpuState* c, KtGenRand& rand) {
     rt_write16(c, 0, 0x0020, 0x0BF4);
     rt_write16(c, 0, 0x0022, c->cs);
-    const uint16_t count = (uint16_t)(1500 + rand.below(3000));
+    const uint16_t count = (uint16_t)(800 + rand.below(2400));
     pc98_out8(c, 0x77, 0x36);
     pc98_out8(c, 0x71, (uint8_t)count);
     pc98_out8(c, 0x71, (uint8_t)(count >> 8));
@@ -62,6 +64,121 @@ void with_drawn_masks(CpuState* c, KtGenRand& rand) {
     pc98_out8(c, 0x0A, rand.byte());
 }
 
+// The calibration: the masks drawn and either clock class (bit 5 of port
+// 42h), which chooses its timer count.
+void with_masks_and_clock(CpuState* c, KtGenRand& rand) {
+    with_drawn_masks(c, rand);
+    pc98_port42_value = rand.below(2) ? 0x94 : 0xB4;
+}
+
+// The music driver on INT 60h, three states in four: a small handler in a
+// segment of its own with "PMD" at +2 that answers AH=09h with a drawn
+// board status, AH=10h with DS:DX = its part-address area (two part
+// records, their bytes +3Bh drawn), and returns from any other service.
+// Otherwise vector 60h points at bytes without the signature.
+void with_music_driver(CpuState* c, KtGenRand& rand) {
+    const uint16_t pmd = 0x3000;
+    static const uint8_t handler[] = {
+        0xEB, 0x03, 'P', 'M', 'D',  // JMP over the signature
+        0x80, 0xFC, 0x09,           // CMP AH,09h
+        0x75, 0x04,                 // JNZ (not 09h)
+        0xB8, 0x00, 0x42,           // MOV AX,4200h (the status, patched below)
+        0xCF,                       // IRET
+        0x80, 0xFC, 0x10,           // CMP AH,10h
+        0x75, 0x05,                 // JNZ (IRET)
+        0x0E, 0x1F,                 // PUSH CS; POP DS
+        0xBA, 0x40, 0x00,           // MOV DX,0040h
+        0xCF,                       // IRET
+    };
+    for (size_t i = 0; i < sizeof handler; i++) rt_write8(c, pmd, (uint16_t)i, handler[i]);
+    static const uint16_t status[] = {0x4200, 0x4800, 0x4100, 0x42FF};
+    rt_write16(c, pmd, 0x000B, status[rand.below(4)]);
+    rt_write16(c, pmd, 0x0040 + 16, 0x0060);
+    rt_write16(c, pmd, 0x0040 + 20, 0x00A0);
+    rt_write8(c, pmd, 0x0060 + 0x3B, rand.byte());
+    rt_write8(c, pmd, 0x00A0 + 0x3B, rand.byte());
+    rt_write16(c, 0, 0x0180, rand.below(4) ? 0 : 0x0005);
+    rt_write16(c, 0, 0x0182, pmd);
+}
+
+// A sound playing: stream 1 (and, half the states, stream 2) at drawn
+// sample bytes with a few bytes left, so that a tick reaches the end of
+// either; the phase, the slow mode, the linked and the status bytes drawn,
+// the last level one of the table's first levels or drawn; the music driver
+// as above. Both streams' attenuations are one value: the translation
+// reduces each stream by its own attenuation and keeps it when stream 2
+// takes over, where the listing, as the driver is described, crosses them.
+void with_playing(CpuState* c, KtGenRand& rand) {
+    with_music_driver(c, rand);
+    const uint16_t samples = 0x4000;
+    for (uint16_t off : {PDR_S1_OFFSET, PDR_S2_OFFSET}) {
+        const uint16_t at = rand.word();
+        rt_write16(c, c->ds, off, at);
+        rt_write16(c, c->ds, (uint16_t)(off + 2), samples);
+        rt_write8(c, samples, at, rand.byte());
+    }
+    // Counts of 1 half the time: the low nibble of the last byte ends it.
+    rt_write16(c, c->ds, PDR_S1_COUNT, (uint16_t)(rand.below(2) ? 1 : rand.below(2) ? 2 : rand.word()));
+    rt_write16(c, c->ds, PDR_S2_COUNT, (uint16_t)(rand.below(2) ? 0 : rand.below(2) ? 1 : 2 + rand.below(2)));
+    const uint8_t atten = (uint8_t)(rand.below(4) ? rand.below(4) : rand.byte());
+    rt_write8(c, c->ds, PDR_S1_ATTEN, atten);
+    rt_write8(c, c->ds, PDR_S2_ATTEN, atten);
+    rt_write8(c, c->ds, PDR_NIBBLE_PHASE, (uint8_t)rand.below(2));
+    rt_write8(c, c->ds, PDR_LOW_ONLY, (uint8_t)(rand.below(3) ? 0 : 1));
+    rt_write8(c, c->ds, PDR_LINKED, (uint8_t)rand.below(2));
+    rt_write8(c, c->ds, PDR_STATUS, (uint8_t)(rand.below(4) ? 1 : 0));
+    rt_write8(c, c->ds, PDR_IN_IRQ, (uint8_t)(rand.below(4) ? 0 : 1));
+    rt_write8(c, c->ds, PDR_IRQ_NO_STI, (uint8_t)rand.below(2));
+    rt_write8(c, c->ds, PDR_LAST_LEVEL,
+              rand.below(2) ? rt_read8(c, c->ds, (uint16_t)(PDR_LEVEL_TABLE + rand.below(16))) : rand.byte());
+}
+
+// Where stream 2 takes over stream 1, the translation also copies stream
+// 2's attenuation into stream 1's (MOV BL,[05B8h]; MOV [05B1h],BL, BX popped
+// after): with both attenuations one value (with_playing) the runs differ
+// only by these two instructions, in the count from there on.
+std::string takeover_judge(const KtDiffResult& r) {
+    if (r.difference.empty()) return "";
+    const KtDiffRun &l = r.listing, &t = r.translation;
+    size_t at = l.polls.size();
+    for (size_t i = 0; i < l.polls.size() && at == l.polls.size(); i++)
+        if ((l.polls[i].key & 0xFFFF) == 0x04A4) at = i;
+    if (at == l.polls.size() || l.end != t.end || l.opna != t.opna || t.cycles != l.cycles + 2 ||
+        l.polls.size() != t.polls.size())
+        return r.difference;
+    for (int i = 0; i < RT_REG_WORDS; i++)
+        if (l.regs.w[i] != t.regs.w[i]) return r.difference;
+    for (size_t i = 0; i < l.polls.size(); i++)
+        if (l.polls[i].key != t.polls[i].key || t.polls[i].cycles != l.polls[i].cycles + (i > at ? 2 : 0))
+            return r.difference;
+    for (size_t from = 0; from < r.difference.size();) {
+        size_t end = r.difference.find('\n', from);
+        if (end == std::string::npos) end = r.difference.size();
+        const std::string line = r.difference.substr(from, end - from);
+        if (line.rfind("instructions:", 0) != 0 && line.rfind("polling point", 0) != 0) return r.difference;
+        from = end + 1;
+    }
+    return "";
+}
+
+// The chip-identity probe: no board, the OPNA or the 86 board with its
+// A460h bits drawn, so that the scan finds a chip or none.
+void board_or_none(CpuState* c, KtGenRand& rand) {
+    const int mode[] = {0, 2, 3};
+    pc98_sound_mode = mode[rand.below(3)];
+    if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)rand.below(4));
+}
+
+// The number input: DS:SI at up to four digits (up to 9999, so that the
+// byte's value wraps) and a byte that ends them, past the driver's image.
+void with_number_text(CpuState* c, KtGenRand& rand) {
+    c->si = (uint16_t)(0x2000 + rand.below(0x1000));
+    const unsigned digits = rand.below(5);
+    for (unsigned i = 0; i < digits; i++) rt_write8(c, c->ds, (uint16_t)(c->si + i), (uint8_t)('0' + rand.below(10)));
+    static const uint8_t ends[] = {0x0D, ' ', '/', '0' - 1, '9' + 1, 0x00};
+    rt_write8(c, c->ds, (uint16_t)(c->si + digits), ends[rand.below(6)]);
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
@@ -71,25 +188,39 @@ const KtGenProgram pdr_generated = [] {
         kt_gen_row(0x0103).cannot(
             "the INT 63h entry is a jump over the resident header to 0111h, the service's dispatch, which no listing "
             "holds and which is no entry"),
-        kt_gen_row(0x0140).with_callees({0x0294}),
+        kt_gen_row(0x0140).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x0188).cannot(
             "the set-up of the timer count goes on at 018Ch with a two-byte jump whose target its instructions do "
             "not fix"),
-        kt_gen_row(0x027F).cannot("after the call of the music driver's test its steps leave bytes over"),
-        kt_gen_row(0x0294).cannot("after the call of the music driver's test its steps leave bytes over"),
+        kt_gen_row(0x027F).with_callees({0x02C1}).with_setup(with_music_driver),
+        kt_gen_row(0x0294).with_callees({0x02C1}).with_setup(with_music_driver),
+        // The music driver's test from its last compare and from its INT 60h.
+        kt_gen_row(0x02DC).with_setup(with_music_driver),
+        kt_gen_row(0x02E3).with_setup(with_music_driver),
         kt_gen_row(0x02C1).cannot("its first signature test leaves bytes over before the second"),
-        kt_gen_row(0x0150).with_callees({0x0294}),
+        kt_gen_row(0x0150).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x01BB).with_callees({0x0188}),
-        kt_gen_row(0x02FC).interrupt(),
+        kt_gen_row(0x02FC).interrupt().with_callees({0x02C1}).with_setup(with_playing).with_judge(takeover_judge).with_states(64),
+        // The level write: AH the level, BX popped, AX, DX and DS pushed.
+        kt_gen_row(0x0373).interrupt().with_pushed({0x1111, 0x2222, 0x3333}).with_setup(with_playing).with_states(32),
         kt_gen_row(0x0882).with_setup(with_install_ticks).with_budget(40000),
+        kt_gen_row(0x0944).with_setup(board_or_none),
+        kt_gen_row(0x0ACD).with_setup(with_number_text),
         kt_gen_row(0x0AFD).with_callees({0x0B20}),
         kt_gen_row(0x0B0B).with_callees({0x0B20}),
         kt_gen_row(0x0B64).with_setup(with_resident_copy),
         kt_gen_row(0x0BF4).interrupt(),
-        // The calibration up to its second pause (the room after it is
-        // not fixed by its instructions).
-        kt_gen_row(0x0C00).with_budget(24).with_setup(with_drawn_masks),
-        kt_gen_row(0x0C0C).with_budget(24).with_setup(with_drawn_masks),
+        // The whole calibration: the timer it programs ticks on the vector
+        // it sets some eighty times in its 100000 passes.
+        kt_gen_row(0x0C00).with_budget(120000).with_setup(with_masks_and_clock),
+        // Entered after the CLI: DX, DS and ES pushed, ES = 0 so that the
+        // vector it sets is vector 08h. (Where no tick came, the listing
+        // would add 0 to BX for ever; the translation takes it as one tick.)
+        kt_gen_row(0x0C0C).with_budget(120000).with_pushed({0x1111, 0x2222, 0x3333}).with_setup([](CpuState* c, KtGenRand& rand) {
+            with_masks_and_clock(c, rand);
+            c->es = 0;
+            c->flags &= (uint16_t)~RT_IF;
+        }),
         kt_gen_row(0x0CB5).interrupt(),
     };
     return p;

@@ -424,6 +424,80 @@ TEST_F(PdrTest, TickDuringHandlerDropped) {
     EXPECT_EQ(level_writes().size(), 1u);
 }
 
+// The instructions one tick runs, path by path, from the handler's entry
+// (or the level write's, 0373h) to its IRET: one delay pass, the chip never
+// busy, interrupts left disabled (05BEh = 1), nothing linked, no
+// attenuation. The prologue up to the streams' test is 19 instructions, the
+// exit 5; a level write from the tail is 19 with its tests, PUSH CX and
+// POP CX; the end of playback 23 up to its jump to the exit. The count
+// also holds the time the port accesses take (865 ns an IN, 649 ns an OUT,
+// in machine cycles), from a carry of 0.
+TEST_F(PdrTest, TickCountsItsInstructionsByPath) {
+    place_pdr();
+    const struct {
+        const char* what;
+        bool tail_entry;   // entered at 0373h with AH = the level
+        uint8_t low_only;  // 1: the low nibble
+        uint16_t count1, count2;
+        bool level_kept;   // the level equals the last one written
+        uint64_t instructions;
+        int ins, outs;     // port accesses
+    } cases[] = {
+        {"high nibble, level kept", false, 0, 3, 0, true, 19 + 4 + 1 + 2 + 4 + 3 + 5, 0, 1},
+        {"high nibble, level written", false, 0, 3, 0, false, 19 + 4 + 1 + 2 + 4 + 19 + 5, 1, 3},
+        {"low nibble, level written", false, 1, 3, 0, false, 19 + 2 + 4 + 1 + 2 + 4 + 19 + 5, 1, 3},
+        {"last low nibble: the end", false, 1, 1, 0, false, 19 + 2 + 4 + 23 + 5, 2, 4},
+        // Two streams: the jump to their path and four reads, then the low
+        // nibbles' six; stream 2 takes over in ten, the attenuations take
+        // four, the mix six. After a takeover the translation runs two more:
+        // it gives stream 1 the attenuation of the sound it now plays.
+        {"stream 2 takes over", false, 1, 1, 2, false, 19 + 1 + 4 + 2 + 6 + 2 + 10 + 4 + 6 + 19 + 5, 1, 3},
+        {"both streams end", false, 1, 1, 1, false, 19 + 1 + 4 + 2 + 6 + 2 + 1 + 23 + 5, 2, 4},
+        {"level write entry, level kept", true, 0, 3, 0, true, 3 + 5, 0, 0},
+    };
+    put_sample(0, {0x35});
+    put_sample(0x10, {0x21});
+    for (auto& c : cases) {
+        kt_poke16(*cpu, kt_lin(pseg, PDR_WRITE_DELAY), 1);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S1_OFFSET), 0);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S1_SEGMENT), sample);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S1_COUNT), c.count1);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S2_OFFSET), 0x10);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S2_SEGMENT), sample);
+        kt_poke16(*cpu, kt_lin(pseg, PDR_S2_COUNT), c.count2);
+        set8(PDR_S1_ATTEN, 0);
+        set8(PDR_S2_ATTEN, 0);
+        set8(PDR_NIBBLE_PHASE, 0);
+        set8(PDR_LOW_ONLY, c.low_only);
+        set8(PDR_STATUS, 1);
+        set8(PDR_LINKED, 0);
+        set8(PDR_IN_IRQ, 0);
+        set8(PDR_IRQ_NO_STI, 1);
+        set8(PDR_LAST_LEVEL, c.level_kept ? table[3] : 0xEE);  // high nibble 3 of 35h
+        cpu->cs = pseg;
+        cpu->flags = 0x0002;
+        rt_push16(cpu, cpu->flags);
+        rt_push16(cpu, 0x0700);
+        rt_push16(cpu, 0x1234);
+        if (c.tail_entry) {
+            rt_push16(cpu, 0x1111);  // AX, DX, DS of the handler's start
+            rt_push16(cpu, 0x2222);
+            rt_push16(cpu, 0x0700);
+            cpu->ds = pseg;
+            rt_set_hi(&cpu->ax, table[3]);
+        }
+        pc98_clock.port_cycle_millionths = 0;
+        const uint64_t ports = (uint64_t)(865 * c.ins + 649 * c.outs) * (uint64_t)pc98_clock.cycles_per_ms / 1000000;
+        const uint64_t before = cpu->cycles;
+        rt_call(cpu, c.tail_entry ? pdr_0373 : pdr_playback_irq);
+        EXPECT_EQ(cpu->cycles - before, c.instructions + (c.count2 == 2 ? 2 : 0) + ports) << c.what;
+        EXPECT_EQ(cpu->ret_ip, 0x1234) << c.what;
+        EXPECT_EQ(cpu->ret_cs, 0x0700) << c.what;
+        EXPECT_EQ(cpu->sp, 0xFF00) << c.what;
+        cpu->cs = cpu->ds = cpu->es = cpu->ss = 0x0700;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The music driver, as a small guest handler on INT 60h: "PMD" at +2,
 // AH=09h answers AX = 4200h, AH=10h answers DS:DX = its part-address area
@@ -783,8 +857,26 @@ TEST_F(PdrSetupTest, CalibrateDelay) {
         uint8_t mask = pc98_in8(cpu, 0x02), slave = pc98_in8(cpu, 0x0A);
         cpu->dx = 0x1111;
         bool ok = false;
-        std::string log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        std::string log;
+        {
+            KtPollRecorder rec;
+            log = kt_pmd_stderr([&] { ok = call_pdr(pdr_calibrate_delay); });
+        }
         ASSERT_TRUE(ok) << c.cycles;
+        if (c.ticks == 1) {
+            // From the last pass of the pause before the slave mask's restore
+            // to the first test of the final loop: eleven instructions (the
+            // vector restored through AX in four), the OUT to port 0Ah (649 ns,
+            // whole cycles at this clock) and the loop's four.
+            const std::vector<KtPoll>& p = kt_polls();
+            size_t first = 0;
+            while (first < p.size() && (p[first].key & 0xFFFF) != 0x0CAF) first++;
+            size_t last = first;
+            while (last > 0 && (p[last].key & 0xFFFF) != 0x0C85) last--;
+            ASSERT_LT(first, p.size());
+            ASSERT_EQ(p[last].key & 0xFFFF, 0x0C85u);
+            EXPECT_EQ(p[first].cycles - p[last].cycles, 11u + 4u + 649u * (uint64_t)pc98_clock.cycles_per_ms / 1000000u);
+        }
         EXPECT_EQ(cpu->ax, c.ticks ? c.ticks : calibration_ticks(atof(c.cycles))) << c.cycles;
         EXPECT_EQ(cpu->cx, (2500 + cpu->ax - 1) / cpu->ax) << c.cycles;
         EXPECT_EQ(cpu->bx, cpu->cx * cpu->ax) << c.cycles;
@@ -847,6 +939,24 @@ TEST_F(PdrSetupTest, DetectBoardKinds) {
         EXPECT_EQ(var8(0x1012), 0x31) << c.sound;
         EXPECT_EQ(cpu->dx, 0x3188) << c.sound;
     }
+}
+
+// The probe's return from the group whose identity register answers 01h:
+// after the last pass of its wait, POP CX, IN AL,DX, SUB DX,2, CMP AL,01h,
+// JNZ and RET, with the IN's 865 ns (whole cycles at this clock).
+TEST_F(PdrSetupTest, ProbeReturnsFromTheAnsweringGroup) {
+    setenv("KESTO_CYCLES", "1000000", 1);
+    start_machine("opna");
+    unsetenv("KESTO_CYCLES");
+    place_pdr();
+    KtPollRecorder rec;
+    ASSERT_TRUE(call_pdr(pdr_probe_opna_id));
+    EXPECT_FALSE(cpu->flags & RT_CF);
+    EXPECT_EQ(cpu->dx, 0x0188);
+    ASSERT_FALSE(kt_polls().empty());
+    const KtPoll& last = kt_polls().back();
+    EXPECT_EQ(last.key & 0xFFFF, 0x096Au);
+    EXPECT_EQ(cpu->cycles - last.cycles, 6u + 865u * (uint64_t)pc98_clock.cycles_per_ms / 1000000u);
 }
 
 TEST_F(PdrSetupTest, UninstallRestoresVectorsAndMask) {
