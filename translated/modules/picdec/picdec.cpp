@@ -264,7 +264,7 @@ tables:
     if (cpu->flags & RT_CF) return picdec_fail(cpu, lay, 0);
     // A width of 0 or of 256 and more is refused here too (the per-line loops
     // keep the flag byte in the count's high byte and cover one ring line):
-    // the decoder's own registers and flags stay as the subtraction left them.
+    // a test of no instruction of the decoder, which counts none.
     if ((uint16_t)(picdec_read16(cpu, cpu->ds, lay->result_ax + 4) - 1) >= 0xFF)
         return picdec_fail(cpu, lay, 0);
     if (!lay->mag) {

@@ -58,6 +58,18 @@ TEST_F(DevirerTest, FirstInstructionsListingHoldsTheStatedHash) {
     EXPECT_EQ(rt_fnv1a(b.data(), b.size()), devirer_entries[0].code_hash);
 }
 
+// The decoder's listing holds the bytes that every stated code hash of the
+// entries covers.
+TEST_F(DevirerTest, DecoderListingHoldsEveryStatedHash) {
+    KtBytes b;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(kt_listing_head(0) + devirer_listing, &b, &error)) << error;
+    for (const ModuleEntry* e = devirer_entries; e->func; e++) {
+        ASSERT_LE((size_t)e->off + e->code_len, b.size());
+        EXPECT_EQ(rt_fnv1a(b.data() + e->off, e->code_len), e->code_hash) << std::hex << e->off;
+    }
+}
+
 TEST_F(DevirerTest, PicturesInVramAndPlaneBuffers) {
     const DecodeCase cases[] = {
         // name, W, lines, x1, y1, x2, y2, mode, AL, AH, DX
