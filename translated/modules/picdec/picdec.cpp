@@ -7,22 +7,26 @@
 static inline uint16_t cs_read16(CpuState* cpu, uint16_t off) { return rt_read16(cpu, cpu->cs, off); }
 static inline void cs_write16(CpuState* cpu, uint16_t off, uint16_t v) { rt_write16(cpu, cpu->cs, off, v); }
 
-// Fail exit: CF = 1, SP from the saved word, the caller's registers popped.
-static void picdec_fail(CpuState* cpu, const PicdecLayout* lay) {
-    // CS: MOV SP,[saved SP]; POP DX; POP CX; POP BX; POP AX; POP ES; POP DS;
-    // POP BP; POP DI; POP SI; STC; RETF
-    cpu->cycles += 12;
+// Fail exit: CF = 1, SP from the saved word, the caller's registers popped
+// (the last five by the success path's pops). `far` counts the near JMP that
+// a fail test too far from here takes over its short jump.
+static void picdec_fail(CpuState* cpu, const PicdecLayout* lay, int far) {
+    // (JMP fail;) CS: MOV SP,[saved SP]; POP DX; POP CX; POP BX; POP AX; STC;
+    // JMP popped
+    cpu->cycles += 7 + far;
     cpu->sp = cs_read16(cpu, lay->saved_ss + 2);
     cpu->dx = picdec_pop16(cpu);
     cpu->cx = picdec_pop16(cpu);
     cpu->bx = picdec_pop16(cpu);
     cpu->ax = picdec_pop16(cpu);
+    rt_stc(cpu);
+    // popped: POP ES; POP DS; POP BP; POP DI; POP SI; RETF
+    cpu->cycles += 6;
     cpu->es = picdec_pop16(cpu);
     cpu->ds = picdec_pop16(cpu);
     cpu->bp = picdec_pop16(cpu);
     cpu->di = picdec_pop16(cpu);
     cpu->si = picdec_pop16(cpu);
-    rt_stc(cpu);
     rt_retf(cpu, 0);
 }
 
@@ -115,7 +119,7 @@ at_store_fourth:
     picdec_write16(cpu, cpu->ds, lay->plane_segs + 6, cpu->bx);
 at_signature:
     // CLD; MOV DS,[caller DS]; XOR SI,SI; MOV DI,signature; MOV CX,8;
-    // REPE CMPSB; JNZ fail
+    // REPE CMPSB; JZ signed (else JMP fail)
     cpu->cycles += 7;
     rt_cld(cpu);
     cpu->ds = picdec_read16(cpu, cpu->ds, lay->caller_ds);
@@ -123,16 +127,16 @@ at_signature:
     cpu->di = lay->signature;
     cpu->cx = 8;
     rt_repe_cmpsb(cpu);
-    if (!(cpu->flags & RT_ZF)) return picdec_fail(cpu, lay);
-    // MOV SI,8
-    cpu->cycles += 1;
+    if (!(cpu->flags & RT_ZF)) return picdec_fail(cpu, lay, 1);
+    // signed: MOV SI,8; six NOPs
+    cpu->cycles += 7;
     cpu->si = 8;
 scan:
-    // LODSB; OR SI,SI; JZ fail (no 1Ah up to the segment's end); CMP AL,1Ah; JNZ scan
-    cpu->cycles += 5;
+    // LODSB; CMP AL,1Ah; JNZ scan. A comment without 1Ah up to the segment's
+    // end fails once SI wraps, instead of scanning for ever.
+    cpu->cycles += 3;
     rt_lodsb(cpu);
-    picdec_logic16(cpu, cpu->si);
-    if (cpu->si == 0) return picdec_fail(cpu, lay);
+    if (cpu->si == 0) return picdec_fail(cpu, lay, 0);
     rt_flags_cmp8(cpu, rt_lo(cpu->ax), 0x1A);
     picdec_poll(cpu, lay->poll_scan);
     if (!(cpu->flags & RT_ZF)) goto scan;
@@ -144,14 +148,16 @@ scan:
     cpu->di = lay->header_copy;
     cpu->cx = 80;
     rt_rep_movsb(cpu);
-    cpu->ds = cpu->cs;
-    // MOV AL,[mode byte]; TEST AL,80h; JNZ fail
+    picdec_push16(cpu, cpu->cs);
+    cpu->ds = picdec_pop16(cpu);
+    // MOV AL,[mode byte]; TEST AL,80h; JZ decodable (else JMP fail)
     cpu->cycles += 3;
     rt_set_lo(&cpu->ax, picdec_read8(cpu, cpu->ds, lay->header_copy + 3));
     picdec_logic8(cpu, rt_lo(cpu->ax) & 0x80);
-    if (rt_lo(cpu->ax) & 0x80) return picdec_fail(cpu, lay);
-    // AND AL,1; MOV [doubling],AL; MOV AX,[flag A offset]; MOV DX,[+2]; CALL far pointer
-    cpu->cycles += 5;
+    if (rt_lo(cpu->ax) & 0x80) return picdec_fail(cpu, lay, 1);
+    // decodable: AND AL,1; MOV [doubling],AL; MOV AX,[flag A offset]; MOV DX,[+2];
+    // 13 NOPs; CALL far pointer
+    cpu->cycles += 18;
     rt_set_lo(&cpu->ax, picdec_logic8(cpu, rt_lo(cpu->ax) & 1));
     picdec_write8(cpu, cpu->ds, lay->doubling, rt_lo(cpu->ax));
     cpu->ax = picdec_read16(cpu, cpu->ds, lay->header_copy + 0x0C);
@@ -172,8 +178,9 @@ scan:
     cpu->dx = picdec_read16(cpu, cpu->ds, lay->header_copy + 0x1A);
     RT_NEAR_CALL(cpu, lay->far_pointer, lay->ret_far_pointer[2]);
     // MOV [units],BX; MOV [units+2],CX; MOV AX,[y1]; MOV [result BX],AX; MOV BX,AX;
-    // SHL AX,1; SHL AX,1; ADD AX,BX; SHL AX,4; MOV DX,AX; MOV AX,[x1]
-    cpu->cycles += 11;
+    // SHL AX,2; ADD AX,BX; SHL AX,4; MOV [output],AX; MOV BYTE [mask],80h;
+    // MOV WORD [ring position],0; MOV AX,[x1]; nine NOPs
+    cpu->cycles += 21;
     picdec_write16(cpu, cpu->ds, lay->unit_ptr, cpu->bx);
     picdec_write16(cpu, cpu->ds, lay->unit_ptr + 2, cpu->cx);
     cpu->ax = picdec_read16(cpu, cpu->ds, lay->header_copy + 6);
@@ -182,30 +189,30 @@ scan:
     cpu->ax = (uint16_t)(cpu->ax << 2);
     cpu->ax = (uint16_t)(cpu->ax + cpu->bx);
     cpu->ax = rt_shl16(cpu, cpu->ax, 4);
-    cpu->dx = cpu->ax;
+    picdec_write16(cpu, cpu->ds, lay->out_offset, cpu->ax);
+    picdec_write8(cpu, cpu->ds, lay->mask, 0x80);
+    picdec_write16(cpu, cpu->ds, lay->ring_pos, 0);
     cpu->ax = picdec_read16(cpu, cpu->ds, lay->header_copy + 4);
 at_width:
-    // SHR AX,3; MOV [result AX],AX; ADD DX,AX; MOV [output],DX; MOV BX,[x2];
-    // SHR BX,3; SUB BX,AX; INC BX; MOV [result CX],BX; MOV BYTE [mask],80h;
-    // MOV WORD [ring position],0
-    cpu->cycles += 11;
+    // SHR AX,3; MOV [result AX],AX; ADD [output],AX; MOV BX,[x2]; SHR BX,3;
+    // SUB BX,AX; INC BX; MOV [result CX],BX; MOV SI,header copy + 20h;
+    // LES DI,[caller DI]
+    cpu->cycles += 10;
     cpu->ax = rt_shr16(cpu, cpu->ax, 3);
     picdec_write16(cpu, cpu->ds, lay->result_ax, cpu->ax);
-    cpu->dx = picdec_add16(cpu, cpu->dx, cpu->ax);
-    picdec_write16(cpu, cpu->ds, lay->out_offset, cpu->dx);
+    picdec_write16(cpu, cpu->ds, lay->out_offset,
+                   (uint16_t)(picdec_read16(cpu, cpu->ds, lay->out_offset) + cpu->ax));
     cpu->bx = rt_shr16(cpu, picdec_read16(cpu, cpu->ds, lay->header_copy + 8), 3);
     cpu->bx = picdec_sub16(cpu, cpu->bx, cpu->ax);
     cpu->bx = picdec_inc16(cpu, cpu->bx);
     picdec_write16(cpu, cpu->ds, lay->result_ax + 4, cpu->bx);
-    picdec_write8(cpu, cpu->ds, lay->mask, 0x80);
-    picdec_write16(cpu, cpu->ds, lay->ring_pos, 0);
-at_palette:
-    // MOV CX,48; MOV SI,header copy + 20h; LES DI,[caller DI]
-    cpu->cycles += 3;
-    cpu->cx = 48;
     cpu->si = (uint16_t)(lay->header_copy + 0x20);
     cpu->di = picdec_read16(cpu, cpu->ds, lay->caller_di);
     cpu->es = picdec_read16(cpu, cpu->ds, lay->caller_di + 2);
+at_palette:
+    // MOV CX,48
+    cpu->cycles += 1;
+    cpu->cx = 48;
 palette:
     // LODSB; SHR AL,4; STOSB; LOOP palette
     cpu->cycles += 4;
@@ -216,7 +223,8 @@ palette:
     if (--cpu->cx) goto palette;
     // PUSH CS; POP ES; MOV DI,flag line; MOV CX,160; XOR AX,AX; REP STOSW
     cpu->cycles += 6;
-    cpu->es = cpu->cs;
+    picdec_push16(cpu, cpu->cs);
+    cpu->es = picdec_pop16(cpu);
     cpu->di = lay->flag_line;
     cpu->cx = 160;
     cpu->ax = picdec_logic16(cpu, 0);
@@ -227,14 +235,16 @@ palette:
     cpu->bx = picdec_logic16(cpu, 0);
     cpu->cx = 16;
 tables:
-    // LODSW; NEG AX; MOV [A+BX],AX; ADD AX,2; MOV [B+BX],AX; ADD BX,2; LOOP tables
-    cpu->cycles += 7;
+    // LODSW; NEG AX; MOV [A+BX],AX; ADD AX,2; MOV [B+BX],AX; INC BX; INC BX;
+    // LOOP tables
+    cpu->cycles += 8;
     rt_lodsw(cpu);
     cpu->ax = (uint16_t)(0u - cpu->ax);
     picdec_write16(cpu, cpu->ds, (uint16_t)(lay->table_a + cpu->bx), cpu->ax);
-    cpu->ax = (uint16_t)(cpu->ax + 2);
+    cpu->ax = picdec_add16(cpu, cpu->ax, 2);
     picdec_write16(cpu, cpu->ds, (uint16_t)(lay->table_b + cpu->bx), cpu->ax);
-    cpu->bx = picdec_add16(cpu, cpu->bx, 2);
+    cpu->bx = (uint16_t)(cpu->bx + 1);
+    cpu->bx = picdec_inc16(cpu, cpu->bx);
     picdec_poll(cpu, lay->poll_tables);
     if (--cpu->cx) goto tables;
     // MOV AL,80h; OUT 7Ch,AL; XOR AX,AX; MOV [tile second],AX; MOV [tile first],AX;
@@ -251,14 +261,12 @@ tables:
     cpu->cycles += 3;
     cpu->ax = picdec_sub16(cpu, picdec_read16(cpu, cpu->ds, lay->header_copy + 0x0A),
                            picdec_read16(cpu, cpu->ds, lay->header_copy + 6));
-    if (cpu->flags & RT_CF) return picdec_fail(cpu, lay);
+    if (cpu->flags & RT_CF) return picdec_fail(cpu, lay, 0);
     // A width of 0 or of 256 and more is refused here too (the per-line loops
     // keep the flag byte in the count's high byte and cover one ring line):
-    // MOV BX,[result CX]; DEC BX; CMP BX,0FFh; JAE fail
-    cpu->cycles += 4;
-    cpu->bx = picdec_dec16(cpu, picdec_read16(cpu, cpu->ds, lay->result_ax + 4));
-    rt_flags_cmp16(cpu, cpu->bx, 0xFF);
-    if (!(cpu->flags & RT_CF)) return picdec_fail(cpu, lay);
+    // a test of no instruction of the decoder, which counts none.
+    if ((uint16_t)(picdec_read16(cpu, cpu->ds, lay->result_ax + 4) - 1) >= 0xFF)
+        return picdec_fail(cpu, lay, 0);
     if (!lay->mag) {
         // CMP AX,399; JL keep; MOV AX,399
         cpu->cycles += 2;
@@ -281,9 +289,9 @@ tables:
             cpu->ax = 200;
         }
     }
-    // INC AX; then no more lines than end below the plane's 32 KB; MOV [result DX],AX;
-    // MOV CX,AX; JCXZ done
-    cpu->cycles += 4;
+    // INC AX; MOV [result DX],AX; MOV CX,[result DX]. No more lines are
+    // decoded than end below the plane's 32 KB (none: the loop is left out).
+    cpu->cycles += 3;
     cpu->ax = picdec_inc16(cpu, cpu->ax);
     {
         uint16_t y1 = picdec_read16(cpu, cpu->ds, lay->header_copy + 6);
@@ -308,6 +316,8 @@ lines:
     cpu->cx = picdec_pop16(cpu);
     picdec_poll(cpu, lay->poll_lines);
     if (--cpu->cx) goto lines;
+    // JMP success (over the fail path)
+    cpu->cycles += 1;
 done:
     // MOV SS,[SS]; MOV SP,[SP]; ADD SP,8; CLC; MOV AX,[result AX]; MOV BX,[+2];
     // MOV CX,[+4]; MOV DX,[+6]; POP ES; POP DS; POP BP; POP DI; POP SI; RETF
@@ -329,19 +339,18 @@ done:
 }
 
 void picdec_far_pointer(CpuState* cpu, const PicdecLayout* lay) {
-    // PUSH SI; PUSH DI; MOV SI,AX; MOV DI,DX; SHR SI,4; (DX:AX >> 4: the low
-    // word) SHL DI,12; OR SI,DI; AND AX,0Fh; MOV BX,ES:[header]; ADD BX,AX;
-    // MOV CX,BX; SHR CX,4; ADD CX,SI; ADD CX,ES:[header+2]; AND BX,0Fh; POP DI;
-    // POP SI; RET
-    cpu->cycles += 19;
+    // PUSH SI; PUSH DI; MOV CX,DX; MOV BX,AX; four times SHR CX,1; RCR BX,1
+    // (CX:BX >> 4: BX its low word); AND AX,0Fh; MOV SI,ES:[header];
+    // ADD SI,AX; MOV DI,SI; SHR DI,4; ADD BX,DI; ADD BX,ES:[header+2];
+    // MOV CX,BX; AND SI,0Fh; MOV BX,SI; POP DI; POP SI; RET
+    cpu->cycles += 25;
     picdec_push16(cpu, cpu->si);
     picdec_push16(cpu, cpu->di);
-    cpu->si = (uint16_t)((cpu->ax >> 4) | (cpu->dx << 12));
+    uint16_t low = (uint16_t)((cpu->ax >> 4) | (cpu->dx << 12));
     cpu->ax = (uint16_t)(cpu->ax & 0x0F);
-    cpu->bx = (uint16_t)(rt_read16(cpu, cpu->es, lay->header_ptr) + cpu->ax);
-    cpu->cx = (uint16_t)((cpu->bx >> 4) + cpu->si);
-    cpu->cx = (uint16_t)(cpu->cx + rt_read16(cpu, cpu->es, lay->header_ptr + 2));
-    cpu->bx = picdec_logic16(cpu, cpu->bx & 0x0F);
+    uint16_t s = (uint16_t)(rt_read16(cpu, cpu->es, lay->header_ptr) + cpu->ax);
+    cpu->cx = (uint16_t)(low + (s >> 4) + rt_read16(cpu, cpu->es, lay->header_ptr + 2));
+    cpu->bx = picdec_logic16(cpu, s & 0x0F);
     cpu->di = picdec_pop16(cpu);
     cpu->si = picdec_pop16(cpu);
     rt_ret(cpu, 0);
@@ -380,12 +389,12 @@ flag_byte:
                       rt_flags_szp8(cpu, rt_read8(cpu, cpu->cs, cpu->di) ^ rt_lo(cpu->ax)));
         }
     }
-    // INC DI; DEC CX; JZ end
+    // INC DI; DEC CX; JNZ rotate
     cpu->cycles += 3;
     cpu->di = (uint16_t)(cpu->di + 1);
     cpu->cx = rt_flags_dec16(cpu, cpu->cx);
     if (cpu->cx == 0) goto end;
-    // ROR DL,1; JNC flag_byte
+    // rotate: ROR DL,1; JNC flag_byte
     cpu->cycles += 2;
     rt_set_lo(&cpu->dx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->dx), 1));
     picdec_poll(cpu, lay->poll_flags_rotate);
@@ -396,8 +405,9 @@ flag_byte:
     picdec_poll(cpu, lay->poll_flags_next);
     goto next_a;
 end:
-    // ROR DL,1; ADC SI,0; POP DS; MOV [flag A],SI; POP ES; MOV [flag B],BP
-    cpu->cycles += 6;
+    // ROR DL,1; ADC SI,0; JMP the stores; POP DS; MOV [flag A],SI; POP ES;
+    // MOV [flag B],BP
+    cpu->cycles += 7;
     rt_set_lo(&cpu->dx, (uint8_t)rt_ror8(cpu, rt_lo(cpu->dx), 1));
     cpu->si = rt_flags_adc16(cpu, cpu->si, 0);
     cpu->ds = picdec_pop16(cpu);
@@ -497,16 +507,24 @@ column:
             // PUSH AX; PUSH BX; MOV AX,BP; SHR AX,4; MOV BX,ES; ADD BX,AX; MOV ES,BX;
             // AND BP,0Fh; POP BX; POP AX
             cpu->cycles += 10;
+            picdec_push16(cpu, cpu->ax);
+            picdec_push16(cpu, cpu->bx);
             cpu->es = (uint16_t)(cpu->es + (cpu->bp >> 4));
             cpu->bp = rt_flags_szp16(cpu, cpu->bp & 0x0F);
+            cpu->bx = picdec_pop16(cpu);
+            cpu->ax = picdec_pop16(cpu);
         }
-        // MOV [units+2],ES
-        cpu->cycles += 1;
+        // MOV [units+2],ES; MOV [units],BP; POP ES; CALL put line
+        cpu->cycles += 4;
+        rt_write16(cpu, cpu->ds, lay->unit_ptr + 2, cpu->es);
+        rt_write16(cpu, cpu->ds, lay->unit_ptr, cpu->bp);
+    } else {
+        // MOV [units],BP; MOV [units+2],ES (the segment as it was); POP ES;
+        // CALL put line
+        cpu->cycles += 4;
+        rt_write16(cpu, cpu->ds, lay->unit_ptr, cpu->bp);
         rt_write16(cpu, cpu->ds, lay->unit_ptr + 2, cpu->es);
     }
-    // MOV [units],BP; POP ES; CALL put line
-    cpu->cycles += 3;
-    rt_write16(cpu, cpu->ds, lay->unit_ptr, cpu->bp);
     cpu->es = picdec_pop16(cpu);
     RT_NEAR_CALL(cpu, lay->put_line, lay->ret_put_first);
     // CMP BYTE [doubling],1; JNZ advance
@@ -525,41 +543,47 @@ column:
     rt_ret(cpu, 0);
 }
 
-// LODSW; MOV DX,[SI]; ADD SI,2: u1 in AX, u2 in DX.
+// LODSW; XCHG AX,DX; LODSW; XCHG AX,DX: u1 in AX, u2 in DX.
 static inline void picdec_load_pair(CpuState* cpu) {
-    cpu->cycles += 3;
+    cpu->cycles += 4;
     rt_lodsw(cpu);
-    cpu->dx = rt_read16(cpu, cpu->ds, cpu->si);
-    cpu->si = rt_flags_add16(cpu, cpu->si, 2);
+    uint16_t t = cpu->dx;
+    cpu->dx = cpu->ax;
+    cpu->ax = t;
+    rt_lodsw(cpu);
+    t = cpu->dx;
+    cpu->dx = cpu->ax;
+    cpu->ax = t;
 }
 
-// MOV BX,AX; AND BX,0F0Fh; AND AX,0F0F0h; MOV BP,DX; AND BP,0F0Fh; AND DX,0F0F0h
-static inline void picdec_split_pair(CpuState* cpu) {
-    cpu->cycles += 6;
-    cpu->bx = (uint16_t)(cpu->ax & 0x0F0F);
-    cpu->ax = (uint16_t)(cpu->ax & 0xF0F0);
-    cpu->bp = (uint16_t)(cpu->dx & 0x0F0F);
-    cpu->dx = rt_flags_szp16(cpu, cpu->dx & 0xF0F0);
+// MOV BX,AX; MOV BP,DX: the copies the plane bytes are formed from.
+static inline void picdec_copy_pair(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->bx = cpu->ax;
+    cpu->bp = cpu->dx;
 }
 
-// SHR DX,4 (entered here at 'shift_dx'); SHL BX,4; OR BX,BP; OR DX,AX:
-// BL = P0, DL = P1, BH = P2, DH = P3.
+// SHR DX,4 (entered here at 'shift_dx')
 static inline void picdec_shift_dx(CpuState* cpu) {
     cpu->cycles += 1;
     cpu->dx = rt_shr16(cpu, cpu->dx, 4);
 }
-static inline void picdec_shift_bx(CpuState* cpu) {
-    cpu->cycles += 3;
-    cpu->bx = rt_shl16(cpu, cpu->bx, 4);
-    cpu->bx = (uint16_t)(cpu->bx | cpu->bp);
-    cpu->dx = rt_flags_szp16(cpu, cpu->dx | cpu->ax);
+
+// SHL BX,4; AND DX,0F0Fh; AND AX,0F0F0h; OR DX,AX; XOR BX,BP; AND BX,0F0F0h;
+// XOR BX,BP: BL = P0, DL = P1, BH = P2, DH = P3.
+static inline void picdec_plane_bytes(CpuState* cpu) {
+    cpu->cycles += 7;
+    cpu->bx = (uint16_t)(cpu->bx << 4);
+    cpu->ax = (uint16_t)(cpu->ax & 0xF0F0);
+    cpu->dx = (uint16_t)((cpu->dx & 0x0F0F) | cpu->ax);
+    cpu->bx = rt_flags_szp16(cpu, (uint16_t)((cpu->bx & 0xF0F0) | (cpu->bp & 0x0F0F)));
 }
 
 void picdec_put_line(CpuState* cpu, const PicdecLayout* lay, PicdecStart at) {
     if (at == PICDEC_AT_SHIFT_DX) goto shift_dx;
     if (at == PICDEC_AT_SHIFT_BX) goto shift_bx;
     // CLD; MOV SI,[ring position]; ADD SI,ring; MOV DI,[output]; MOV CX,[width];
-    // PUSH ES; CMP BYTE [dest],0; JZ vram
+    // PUSH ES; CMP BYTE [dest],0; JNZ buffers
     cpu->cycles += 8;
     rt_cld(cpu);
     cpu->si = (uint16_t)(rt_read16(cpu, cpu->ds, lay->ring_pos) + lay->ring);
@@ -567,52 +591,7 @@ void picdec_put_line(CpuState* cpu, const PicdecLayout* lay, PicdecStart at) {
     cpu->cx = rt_read16(cpu, cpu->ds, lay->result_ax + 4);
     picdec_push16(cpu, cpu->es);
     rt_flags_cmp8(cpu, rt_read8(cpu, cpu->ds, lay->dest), 0);
-    if (cpu->flags & RT_ZF) goto vram;
-buffers:
-    picdec_load_pair(cpu);
-    picdec_split_pair(cpu);
-    picdec_shift_dx(cpu);
-    picdec_shift_bx(cpu);
-    if (lay->mag) {
-        // MOV AH,[mode]; MOV BP,segments; then per plane: SHR AH,1; JC next;
-        // MOV ES,[BP]; MOV ES:[DI],plane byte; ADD BP,2
-        cpu->cycles += 2;
-        uint8_t m = rt_read8(cpu, cpu->ds, lay->grcg_mode);
-        uint16_t list = lay->plane_segs;
-        const uint8_t planes[4] = {rt_lo(cpu->bx), rt_lo(cpu->dx), rt_hi(cpu->bx), rt_hi(cpu->dx)};
-        for (int n = 0; n < 4; n++) {
-            cpu->cycles += 2;
-            unsigned out = m & 1;
-            m = (uint8_t)rt_shr8(cpu, m, 1);
-            if (out) continue;
-            cpu->cycles += 3;
-            cpu->es = rt_read16(cpu, cpu->ds, list);
-            rt_write8(cpu, cpu->es, cpu->di, planes[n]);
-            list = (uint16_t)(list + 2);
-        }
-        rt_set_hi(&cpu->ax, m);
-        cpu->bp = rt_flags_add16(cpu, list, 0);
-    } else {
-        // MOV ES,[segment 0]; MOV ES:[DI],BL; ... [segment 3]; MOV ES:[DI],DH
-        cpu->cycles += 8;
-        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs);
-        rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->bx));
-        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 2);
-        rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->dx));
-        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 4);
-        rt_write8(cpu, cpu->es, cpu->di, rt_hi(cpu->bx));
-        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 6);
-        rt_write8(cpu, cpu->es, cpu->di, rt_hi(cpu->dx));
-    }
-    // INC DI; LOOP buffers
-    cpu->cycles += 2;
-    cpu->di = rt_flags_inc16(cpu, cpu->di);
-    picdec_poll(cpu, lay->poll_planes);
-    if (--cpu->cx) goto buffers;
-    // JMP done
-    cpu->cycles += 1;
-    goto done;
-vram:
+    if (!(cpu->flags & RT_ZF)) goto buffers;
     // MOV AX,0A800h; MOV ES,AX; MOV AL,[mode] (MGX: MOV AL,80h); OUT 7Ch,AL
     cpu->cycles += 4;
     cpu->ax = 0xA800;
@@ -621,23 +600,24 @@ vram:
     pc98_out8(cpu, 0x7C, rt_lo(cpu->ax));
 column:
     picdec_load_pair(cpu);
-    // CMP DX,[tile second]; JNZ load; CMP AX,[tile first]; JZ write
+    // CMP DX,[tile second]; JNZ load
     cpu->cycles += 2;
     rt_flags_cmp16(cpu, cpu->dx, rt_read16(cpu, cpu->ds, lay->tile_second));
     if (cpu->flags & RT_ZF) {
+        // CMP AX,[tile first]; JZ write
         cpu->cycles += 2;
         rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ds, lay->tile_second + 2));
         if (cpu->flags & RT_ZF) goto write;
     }
-    // MOV [tile second],DX; MOV [tile first],AX
+    // load: MOV [tile second],DX; MOV [tile first],AX; (the copies)
     cpu->cycles += 2;
     rt_write16(cpu, cpu->ds, lay->tile_second, cpu->dx);
     rt_write16(cpu, cpu->ds, lay->tile_second + 2, cpu->ax);
-    picdec_split_pair(cpu);
+    picdec_copy_pair(cpu);
 shift_dx:
     picdec_shift_dx(cpu);
 shift_bx:
-    picdec_shift_bx(cpu);
+    picdec_plane_bytes(cpu);
     // MOV AL,BL; OUT 7Eh,AL; MOV AL,DL; OUT 7Eh,AL; MOV AL,BH; OUT 7Eh,AL;
     // MOV AL,DH; OUT 7Eh,AL
     cpu->cycles += 8;
@@ -655,10 +635,49 @@ write:
     rt_stosb(cpu);
     picdec_poll(cpu, lay->poll_vram);
     if (--cpu->cx) goto column;
-    // MOV AL,0; OUT 7Ch,AL
-    cpu->cycles += 2;
+    // MOV AL,0; OUT 7Ch,AL; JMP done
+    cpu->cycles += 3;
     rt_set_lo(&cpu->ax, 0);
     pc98_out8(cpu, 0x7C, 0);
+    goto done;
+buffers:
+    picdec_load_pair(cpu);
+    picdec_copy_pair(cpu);
+    picdec_shift_dx(cpu);
+    picdec_plane_bytes(cpu);
+    if (lay->mag) {
+        // MOV AH,[mode]; MOV BP,segments; then per plane: SHR AH,1; JC next;
+        // MOV ES,DS:[BP]; MOV ES:[DI],plane byte; ADD BP,2
+        cpu->cycles += 2;
+        rt_set_hi(&cpu->ax, rt_read8(cpu, cpu->ds, lay->grcg_mode));
+        cpu->bp = lay->plane_segs;
+        const uint8_t planes[4] = {rt_lo(cpu->bx), rt_lo(cpu->dx), rt_hi(cpu->bx), rt_hi(cpu->dx)};
+        for (int n = 0; n < 4; n++) {
+            cpu->cycles += 2;
+            rt_set_hi(&cpu->ax, (uint8_t)rt_shr8(cpu, rt_hi(cpu->ax), 1));
+            if (cpu->flags & RT_CF) continue;
+            cpu->cycles += 3;
+            cpu->es = rt_read16(cpu, cpu->ds, cpu->bp);
+            rt_write8(cpu, cpu->es, cpu->di, planes[n]);
+            cpu->bp = rt_flags_add16(cpu, cpu->bp, 2);
+        }
+    } else {
+        // MOV ES,[segment 0]; MOV ES:[DI],BL; ... [segment 3]; MOV ES:[DI],DH
+        cpu->cycles += 8;
+        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs);
+        rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->bx));
+        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 2);
+        rt_write8(cpu, cpu->es, cpu->di, rt_lo(cpu->dx));
+        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 4);
+        rt_write8(cpu, cpu->es, cpu->di, rt_hi(cpu->bx));
+        cpu->es = rt_read16(cpu, cpu->ds, lay->plane_segs + 6);
+        rt_write8(cpu, cpu->es, cpu->di, rt_hi(cpu->dx));
+    }
+    // INC DI; LOOP buffers
+    cpu->cycles += 2;
+    cpu->di = rt_flags_inc16(cpu, cpu->di);
+    picdec_poll(cpu, lay->poll_planes);
+    if (--cpu->cx) goto buffers;
 done:
     // POP ES; ADD WORD [output],80; RET
     cpu->cycles += 3;

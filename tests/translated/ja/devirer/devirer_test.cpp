@@ -9,6 +9,9 @@
 
 using namespace picrig;
 
+// The listing's text, assembled after the head.
+extern const char* const devirer_listing;
+
 namespace {
 
 class DevirerTest : public KtProgramTest {
@@ -39,7 +42,11 @@ TEST_F(DevirerTest, Descriptor) {
 
 // The game stores the decoder packed; the game check holds this listing
 // against the file unpacked, as the opening runs it.
-[[maybe_unused]] const bool jump_checked = kt_check_register("DEVIRER.ERA", "first instruction", entry_jump_listing);
+// The decoder's listing (devirer_listing.asm over the shared text of both
+// decoders) in the game check's registry: the generated check runs every
+// entry it holds against the translation.
+[[maybe_unused]] const bool decoder_checked =
+    kt_check_register("DEVIRER.ERA", "decoder", [] { return kt_listing_head(0) + devirer_listing; });
 
 // The first instruction's listing holds the two bytes the stated hash of
 // entry 0000h covers.
@@ -49,6 +56,18 @@ TEST_F(DevirerTest, FirstInstructionsListingHoldsTheStatedHash) {
     std::string error;
     ASSERT_TRUE(kt_nasm(entry_jump_listing(), &b, &error)) << error;
     EXPECT_EQ(rt_fnv1a(b.data(), b.size()), devirer_entries[0].code_hash);
+}
+
+// The decoder's listing holds the bytes that every stated code hash of the
+// entries covers.
+TEST_F(DevirerTest, DecoderListingHoldsEveryStatedHash) {
+    KtBytes b;
+    std::string error;
+    ASSERT_TRUE(kt_nasm(kt_listing_head(0) + devirer_listing, &b, &error)) << error;
+    for (const ModuleEntry* e = devirer_entries; e->func; e++) {
+        ASSERT_LE((size_t)e->off + e->code_len, b.size());
+        EXPECT_EQ(rt_fnv1a(b.data() + e->off, e->code_len), e->code_hash) << std::hex << e->off;
+    }
 }
 
 TEST_F(DevirerTest, PicturesInVramAndPlaneBuffers) {

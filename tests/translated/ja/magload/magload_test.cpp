@@ -10,6 +10,9 @@
 
 using namespace picrig;
 
+// The listing's text, assembled after the head.
+extern const char* const magload_listing;
+
 namespace {
 
 class MagloadTest : public KtProgramTest {
@@ -36,7 +39,11 @@ TEST_F(MagloadTest, Descriptor) {
     }
 }
 
-[[maybe_unused]] const bool jump_checked = kt_check_register("MAGLOAD.COM", "first instruction", entry_jump_listing);
+// The decoder's listing (magload_listing.asm over the shared text of both
+// decoders) in the game check's registry: the generated check runs every
+// entry it holds against the translation.
+[[maybe_unused]] const bool decoder_checked =
+    kt_check_register("MAGLOAD.COM", "decoder", [] { return kt_listing_head(0) + magload_listing; });
 
 // No code hash of the decoder is stated: the first instruction's listing is
 // what its file is held against at 0000h.
@@ -163,11 +170,18 @@ TEST_F(MagloadTest, InnerEntriesOfTheDecoder) {
     auto fresh = [&]() {
         place(o, e);
         memset(video_vram.vram_bytes, 0xE7, sizeof video_vram.vram_bytes);
+        for (int i = 0; i < 48; i++) kt_poke8(*cpu, ((uint32_t)PAL << 4) + r.di + i, 0x77);
+    };
+    auto palette = [&]() {
+        std::vector<uint8_t> p(48);
+        for (int i = 0; i < 48; i++) p[i] = kt_peek8(*cpu, ((uint32_t)PAL << 4) + r.di + i);
+        return p;
     };
     fresh();
     CallResult want = rig_call(cpu, magload_0000, r);
     ASSERT_TRUE(want.returned);
     std::vector<uint8_t> want_vram(video_vram.vram_bytes, video_vram.vram_bytes + VIDEO_PAGE_BYTES);
+    const std::vector<uint8_t> want_palette = palette();
     const uint32_t h = e.header_at;
     auto w16 = [&](uint16_t off, uint16_t v) { kt_poke16(*cpu, ((uint32_t)DEC << 4) + off, v); };
     auto w8 = [&](uint16_t off, uint8_t v) { kt_poke8(*cpu, ((uint32_t)DEC << 4) + off, v); };
@@ -226,16 +240,19 @@ TEST_F(MagloadTest, InnerEntriesOfTheDecoder) {
             farptr(MAGLOAD_FLAG_B_PTR, e.file[h + 0x10] | e.file[h + 0x11] << 8);
             farptr(MAGLOAD_PIXEL_PTR, e.units_offset);
             w16(MAGLOAD_RESULT_AX + 2, o.y1);
+            w16(MAGLOAD_OUT_OFFSET, (uint16_t)(o.y1 * 80));
+            w8(MAGLOAD_MASK, 0x80);
+            w16(MAGLOAD_RING_POS, 0);
             cpu->ax = o.x1;
-            cpu->dx = (uint16_t)(o.y1 * 80);
             rt_cld(cpu);
         }
         if (en.stage >= 10) {
             w16(MAGLOAD_RESULT_AX, o.x1 >> 3);
             w16(MAGLOAD_OUT_OFFSET, (uint16_t)(o.y1 * 80 + (o.x1 >> 3)));
             w16(MAGLOAD_RESULT_AX + 4, 10);
-            w8(MAGLOAD_MASK, 0x80);
-            w16(MAGLOAD_RING_POS, 0);
+            cpu->si = MAGLOAD_HEADER_COPY + 0x20;  // the palette, to the caller's ES:DI
+            cpu->es = r.es;
+            cpu->di = r.di;
         }
         cpu->cs = DEC;
         rt_call(cpu, en.fn);
@@ -244,6 +261,7 @@ TEST_F(MagloadTest, InnerEntriesOfTheDecoder) {
         cpu->cs = 0x1234;
         EXPECT_EQ(kt_changed(want.after, kt_regs(*cpu)), "");
         EXPECT_TRUE(std::equal(want_vram.begin(), want_vram.end(), video_vram.vram_bytes));
+        EXPECT_EQ(palette(), want_palette);
         EXPECT_FALSE(video_grcg.grcg_mode & 0x80);
     }
 }
