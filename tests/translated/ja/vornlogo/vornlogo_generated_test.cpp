@@ -2,6 +2,7 @@
 // run against them from drawn states (tests/support/kt_generated.h).
 #include <string.h>
 
+#include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
 #include "tests/support/kt_disk.h"
@@ -43,6 +44,10 @@ struct LogoFile {
 };
 const LogoFile LOGO_FILES[] = {{"APPEND.TXT", 300, 250, 280}, {"SHORT.TXT", 50, 40, 0}, {"PLAIN.TXT", 200, 0, 0}};
 void logo_start(CpuState*) {
+    // The program loaded where the runs place it, so that the far calls
+    // into its run-time segment (through a record's function, to an exit
+    // procedure) reach the translations.
+    rt_module_add(&vornlogo_module, KtDiffRoutine().seg, KT_LOGO_STACK_SEG + KT_LOGO_STACK_SP / 16);
     char dir[DOS_PATH_SIZE];
     disk_game_dir(dir, sizeof dir);
     for (const LogoFile& f : LOGO_FILES) {
@@ -177,17 +182,20 @@ void record_argument_for(CpuState* c, KtGenRand& r, uint16_t opened) {
 void record_argument(CpuState* c, KtGenRand& r) { record_argument_for(c, r, 0); }
 void open_input(CpuState* c, KtGenRand& r) { record_argument_for(c, r, VORNLOGO_MODE_INPUT); }
 void open_output(CpuState* c, KtGenRand& r) { record_argument_for(c, r, VORNLOGO_MODE_OUTPUT); }
-// The open function: one state in two a record to append to, most of
-// them to one of the files.
-void open_function(CpuState* c, KtGenRand& r) {
-    uint16_t seg, off;
-    record_ptr(c, r, &seg, &off);
+// A record for the open function: one state in two one to append to,
+// most of them to one of the files.
+void open_record(CpuState* c, KtGenRand& r, uint16_t seg, uint16_t off) {
     const uint16_t mode = r.below(2) ? (uint16_t)VORNLOGO_MODE_APPEND : drawn_mode(r);
     put_record(c, seg, off, drawn_handle(r), mode, mode, r);
     if (mode == VORNLOGO_MODE_APPEND && r.below(4)) {
         const char* name = LOGO_FILES[r.below(3)].name;
         for (size_t i = 0; i <= strlen(name); i++) rt_write8(c, seg, (uint16_t)(off + 0x30 + i), (uint8_t)name[i]);
     }
+}
+void open_function(CpuState* c, KtGenRand& r) {
+    uint16_t seg, off;
+    record_ptr(c, r, &seg, &off);
+    open_record(c, r, seg, off);
     c->ds = data_of(c);
     rt_push16(c, seg);
     rt_push16(c, off);
@@ -197,11 +205,16 @@ void open_function(CpuState* c, KtGenRand& r) {
 void record_function(CpuState* c, KtGenRand& r) {
     uint16_t seg, off;
     record_ptr(c, r, &seg, &off);
-    const uint16_t mode = drawn_mode(r);
-    put_record(c, seg, off, drawn_handle(r), mode, mode, r);
     c->ds = data_of(c);
     c->es = seg;
     c->di = off;
+    if (r.below(2)) {
+        open_record(c, r, seg, off);
+        c->bx = VORNLOGO_TF_OPEN_FN;
+        return;
+    }
+    const uint16_t mode = drawn_mode(r);
+    put_record(c, seg, off, drawn_handle(r), mode, mode, r);
     static const uint16_t fns[] = {VORNLOGO_TF_OPEN_FN, VORNLOGO_TF_CLOSE_FN, VORNLOGO_TF_INOUT_FN};
     c->bx = fns[r.below(mode == VORNLOGO_MODE_OUTPUT ? 3 : 2)];
 }
@@ -264,6 +277,10 @@ void divide(CpuState* c, KtGenRand& r) {
 // top: the text loop's polling points see it up to 12 instructions ahead.
 const uint64_t MESSAGE_AHEAD = 12;
 
+// The call of a record function counts its OR and JZ behind the far call
+// at its top: the append preparation's polling point sees it 2 ahead.
+const uint64_t CALL_AHEAD = 2;
+
 // A DOS file service takes some 50000 instructions' time: the opens of a
 // named file run to their end.
 const uint64_t FILE_BUDGET = 1000000;
@@ -313,7 +330,7 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x02AF, R).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_input),
         kt_gen_row(0x02B4, R).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_output),
         kt_gen_row(0x0309, R).far_call().with_popped(4).with_setup(record_argument),
-        kt_gen_row(0x0345, R).near_call().with_setup(record_function),
+        kt_gen_row(0x0345, R).near_call().with_ahead(CALL_AHEAD).with_budget(FILE_BUDGET).with_setup(record_function),
         kt_gen_row(0x0356, R).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_function),
         kt_gen_row(0x03D8, R).near_call().with_setup(append_record),
         kt_gen_row(0x0487, R).far_call().with_popped(4).with_setup(record_argument),
@@ -327,7 +344,7 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x07BF).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_input),
         kt_gen_row(0x07C4).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_output),
         kt_gen_row(0x0819).far_call().with_popped(4).with_setup(record_argument),
-        kt_gen_row(0x0855).near_call().with_setup(record_function),
+        kt_gen_row(0x0855).near_call().with_ahead(CALL_AHEAD).with_budget(FILE_BUDGET).with_setup(record_function),
     };
     p.rows.insert(p.rows.end(), runtime.begin(), runtime.end());
     return p;
