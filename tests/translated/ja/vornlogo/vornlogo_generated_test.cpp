@@ -43,7 +43,8 @@ struct LogoFile {
     uint16_t length, eof1, eof2;  // the 1Ah bytes (0: none)
 };
 const LogoFile LOGO_FILES[] = {{"APPEND.TXT", 300, 250, 280}, {"SHORT.TXT", 50, 40, 0}, {"PLAIN.TXT", 200, 0, 0}};
-void logo_start(CpuState*) {
+uint16_t logo_handles[3];  // the files' handles, open through the test
+void logo_start(CpuState* c) {
     // The program loaded where the runs place it, so that the far calls
     // into its run-time segment (through a record's function, to an exit
     // procedure) reach the translations.
@@ -56,6 +57,21 @@ void logo_start(CpuState*) {
             bytes[i] = (f.eof1 && i == f.eof1) || (f.eof2 && i == f.eof2) ? 0x1A : (uint8_t)('a' + i % 26);
         kt_write_file(std::string(dir) + "/" + f.name, bytes);
     }
+    // Each also open for the append preparation's own row, through the
+    // whole test (its seeks are from the end and absolute).
+    const CpuState keep = *c;
+    const uint16_t scratch = 0x9000;
+    for (size_t k = 0; k < 3; k++) {
+        const char* name = LOGO_FILES[k].name;
+        for (size_t i = 0; i <= strlen(name); i++) rt_write8(c, scratch, (uint16_t)i, (uint8_t)name[i]);
+        c->ds = scratch;
+        c->dx = 0;
+        c->ax = 0x3D02;
+        dos_int(c, 0x21);
+        logo_handles[k] = c->ax;
+        for (size_t i = 0; i <= strlen(name); i++) rt_write8(c, scratch, (uint16_t)i, 0);
+    }
+    *c = keep;
 }
 
 // At a setup CS is the entry's segment and SS the load segment.
@@ -81,8 +97,14 @@ uint16_t drawn_mode(KtGenRand& r) {
                                      VORNLOGO_MODE_APPEND};
     return r.below(6) ? modes[r.below(4)] : r.word();
 }
-// A handle: the standard ones or a few above, or a drawn word.
-uint16_t drawn_handle(KtGenRand& r) { return r.below(4) ? (uint16_t)r.below(8) : r.word(); }
+// A handle: the standard ones or a few above, or a drawn word; never one
+// of the files the test keeps open (a run that closes it would leave the
+// other run a closed file).
+uint16_t drawn_handle(KtGenRand& r) {
+    uint16_t h = r.below(4) ? (uint16_t)r.below(12) : r.word();
+    while (h == logo_handles[0] || h == logo_handles[1] || h == logo_handles[2]) h++;
+    return h;
+}
 
 // A TextFileRecord as assign and open leave it, its functions the
 // run-time's (the in/out function the character write for output), its
@@ -218,11 +240,12 @@ void record_function(CpuState* c, KtGenRand& r) {
     static const uint16_t fns[] = {VORNLOGO_TF_OPEN_FN, VORNLOGO_TF_CLOSE_FN, VORNLOGO_TF_INOUT_FN};
     c->bx = fns[r.below(mode == VORNLOGO_MODE_OUTPUT ? 3 : 2)];
 }
-// The append preparation: DS:DI a record whose handle is drawn.
+// The append preparation: DS:DI a record whose handle is one of the open
+// files' or drawn.
 void append_record(CpuState* c, KtGenRand& r) {
     uint16_t seg, off;
     record_ptr(c, r, &seg, &off);
-    put_record(c, seg, off, drawn_handle(r), VORNLOGO_MODE_APPEND, 0, r);
+    put_record(c, seg, off, r.below(4) ? logo_handles[r.below(3)] : drawn_handle(r), VORNLOGO_MODE_APPEND, 0, r);
     c->ds = seg;
     c->di = off;
 }
@@ -332,7 +355,7 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x0309, R).far_call().with_popped(4).with_setup(record_argument),
         kt_gen_row(0x0345, R).near_call().with_ahead(CALL_AHEAD).with_budget(FILE_BUDGET).with_setup(record_function),
         kt_gen_row(0x0356, R).far_call().with_popped(4).with_budget(FILE_BUDGET).with_setup(open_function),
-        kt_gen_row(0x03D8, R).near_call().with_setup(append_record),
+        kt_gen_row(0x03D8, R).near_call().with_budget(FILE_BUDGET).with_setup(append_record),
         kt_gen_row(0x0487, R).far_call().with_popped(4).with_setup(record_argument),
         kt_gen_row(0x04A7, R).far_call().with_popped(4).with_setup(record_argument),
         kt_gen_row(0x04C0, R).far_call().with_popped(10).with_setup(move_arguments),
