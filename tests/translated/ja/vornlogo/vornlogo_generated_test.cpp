@@ -57,8 +57,9 @@ void logo_start(CpuState* c) {
             bytes[i] = (f.eof1 && i == f.eof1) || (f.eof2 && i == f.eof2) ? 0x1A : (uint8_t)('a' + i % 26);
         kt_write_file(std::string(dir) + "/" + f.name, bytes);
     }
-    // Each also open for the append preparation's own row, through the
-    // whole test (its seeks are from the end and absolute).
+    // Each also open for reading for the append preparation's own row,
+    // through the whole test (its seeks are from the end and absolute; the
+    // write that would cut the file writes nothing either way).
     const CpuState keep = *c;
     const uint16_t scratch = 0x9000;
     for (size_t k = 0; k < 3; k++) {
@@ -66,7 +67,7 @@ void logo_start(CpuState* c) {
         for (size_t i = 0; i <= strlen(name); i++) rt_write8(c, scratch, (uint16_t)i, (uint8_t)name[i]);
         c->ds = scratch;
         c->dx = 0;
-        c->ax = 0x3D02;
+        c->ax = 0x3D00;
         dos_int(c, 0x21);
         logo_handles[k] = c->ax;
         for (size_t i = 0; i <= strlen(name); i++) rt_write8(c, scratch, (uint16_t)i, 0);
