@@ -215,10 +215,38 @@ KtGenProgram flag_program() {
     return p;
 }
 
+// A far routine that takes a word argument and removes it as it returns.
+std::string args_listing() {
+    return kt_listing_head(0x100) + R"(
+args:                        ; AX := its argument; RETF 2
+    mov bx, sp
+    mov ax, [ss:bx+4]
+    retf 2
+offset_is 0109h
+)";
+}
+const bool args_registered = kt_check_register("GENARGS.COM", "generated check", args_listing);
+
+bool args_fault;  // returns without removing the argument
+
+void args_0100(CpuState* cpu) {
+    // MOV BX,SP; MOV AX,SS:[BX+4]; RETF 2
+    cpu->cycles += 3;
+    cpu->bx = cpu->sp;
+    cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 4));
+    rt_retf(cpu, args_fault ? 0 : 2);
+}
+
+const ModuleEntry ARGS_ENTRIES[] = {{0, 0x0100, args_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor ARGS_MODULE = {"GENARGS.COM", 0x100, 0, 0xFFFFFFFFu, ARGS_ENTRIES};
+
+void push_argument(CpuState* c, KtGenRand& rand) { rt_push16(c, rand.word()); }
+
 class GeneratedTest : public KtProgramTest {
   protected:
     void TearDown() override {
         bound_fault = false;
+        args_fault = false;
         KtProgramTest::TearDown();
     }
 };
@@ -304,6 +332,31 @@ TEST_F(GeneratedTest, ASearchedFrameIsCutWhereTheRoutineReturnsThroughIt) {
     EXPECT_GT(o.cases, 0);
     EXPECT_EQ(o.agreed, o.cases);
     EXPECT_EQ(o.frame, 0);
+}
+
+// The arguments that its setup pushes are removed by the routine's return:
+// with the row's count the return is the sentinel's, without it none is;
+// a translation that keeps them returns elsewhere in every state.
+TEST_F(GeneratedTest, ARoutineThatRemovesItsArgumentsReturnsAsItsRowCountsThem) {
+    ASSERT_TRUE(args_registered);
+    KtGenProgram p;
+    p.module = &ARGS_MODULE;
+    p.image_bytes = 0x1000;
+    p.rows = {kt_gen_row(0x0100).far_call().with_popped(2).with_setup(push_argument)};
+    KtGenOutcome o = kt_generated_check(cpu, p, 0);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.returned, p.states);
+    EXPECT_EQ(o.agreed, o.cases);
+    args_fault = true;
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.agreed, 0);
+    args_fault = false;
+    p.rows = {kt_gen_row(0x0100).far_call().with_setup(push_argument)};
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, 0);
+    EXPECT_EQ(o.left, "left the listing's bytes at 1234:FEEDh");
 }
 
 TEST_F(GeneratedTest, ABoundOneOffIsFoundByTheFieldsItCompares) {

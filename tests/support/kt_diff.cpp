@@ -350,7 +350,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         // The sentinel's return address: its IP, and CS above it (then FLAGS
         // for an interrupt).
         const int words = routine.far_call ? (routine.interrupt ? 3 : 2) : 1;
-        const uint16_t at = (uint16_t)(exit.sp - 2 * words);
+        const uint16_t at = (uint16_t)(exit.sp - routine.popped - 2 * words);
         note_return_slot(cpu, at);
         if (routine.far_call) note_return_slot(cpu, (uint16_t)(at + 2));
     }
@@ -771,7 +771,7 @@ static std::string prepare(CpuState* cpu, const KtDiffRoutine& routine, const Kt
                    routine.module);
     cpu->flags = 0x0002;
     if (input.setup) input.setup(cpu);
-    Exit exit{cpu->cs, 0xFEED, cpu->sp};
+    Exit exit{cpu->cs, 0xFEED, (uint16_t)(cpu->sp + routine.popped)};
     if (routine.far_call && routine.interrupt) rt_push16(cpu, cpu->flags);
     if (routine.far_call) {
         exit.cs = 0x1234;

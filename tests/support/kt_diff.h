@@ -77,6 +77,10 @@ struct KtDiffRoutine {
     // An inner entry's state: words that the routine itself pushed before
     // that instruction, pushed in this order after the return address.
     std::vector<uint16_t> pushed;
+    // Bytes of the caller's arguments above the return address (the input
+    // pushes them) that the routine removes as it returns (RETF n): its
+    // return leaves SP that much above where the input left it.
+    uint16_t popped = 0;
     // A routine that does not return (an endless loop) is stopped at the
     // stop_count-th visit of the polling point at offset stop_key (in any CS);
     // 0: both runs end by their return.

@@ -587,6 +587,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             base.callees.push_back({off, c->func, far == 1});
         }
     base.pushed = row->pushed;
+    base.popped = row->popped;
     base.close_opened_files = true;
     const GenView& view = gen_view_of(m, base.seg);
     const uint32_t at = (uint32_t)e.seg * 16 + e.off;

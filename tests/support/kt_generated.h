@@ -69,6 +69,7 @@ struct KtGenRow {
     const char* alone = nullptr;    // set: why the entry cannot run alone; it is not run
     int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
+    uint16_t popped = 0;            // bytes of arguments (the setup pushes them) its return removes
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
     std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
@@ -86,6 +87,7 @@ struct KtGenRow {
     KtGenRow& far_call() { call = 2; return *this; }
     KtGenRow& interrupt() { call = 3; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
+    KtGenRow& with_popped(uint16_t bytes) { popped = bytes; return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
     KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }

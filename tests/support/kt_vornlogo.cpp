@@ -65,11 +65,17 @@ const KtLogoData& kt_logo_data() {
 }
 
 // The instructions at the entries whose bytes the descriptor's hashes and
-// signature stand for, at their offsets in the load image (the run-time
-// segment 0051h begins at 0510h). MASM's register-to-register direction
-// (8B DC, 33 C9) is written out where it differs from nasm's.
+// signature stand for and the run-time segment's routines, at their offsets
+// in the load image (the run-time segment 0051h begins at 0510h). MASM's
+// register-to-register direction (8B DC, 33 C9) is written out where a
+// hash holds it.
 extern const char* const kt_vornlogo_listing_body;  // kt_vornlogo_listing_body.asm
 std::string kt_logo_listing() { return kt_listing_head(0) + kt_vornlogo_listing_body; }
+std::string kt_logo_listing_at(uint16_t load_seg) {
+    char define[40];
+    snprintf(define, sizeof define, "%%define LOGO_SEG 0%04Xh\n", load_seg);
+    return kt_listing_head(0) + define + kt_vornlogo_listing_body;
+}
 
 KtImage kt_logo_image() {
     const KtLogoData& d = kt_logo_data();
