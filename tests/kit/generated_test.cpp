@@ -175,10 +175,42 @@ const ModuleEntry OVER_ENTRIES[] = {{0, 0x0100, over_0100, 0, 0}, {0, 0x0103, ov
                                     {0, 0x0105, over_0105, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor OVER_MODULE = {"GENOVER.COM", 0x100, 0, 0xFFFFFFFFu, OVER_ENTRIES};
 
+// A far procedure that pops its two arguments (RETF 4).
+std::string args_listing() {
+    return kt_listing_head(0x100) + R"(
+sum:                         ; far: AX := the sum of its two arguments
+    push bp
+    mov bp, sp
+    mov ax, [bp+6]
+    add ax, [bp+8]
+    pop bp
+    retf 4
+offset_is 010Dh
+)";
+}
+const bool args_registered = kt_check_register("GENARGS.COM", "generated check", args_listing);
+
+bool args_fault;  // the return pops one argument only
+
+void args_0100(CpuState* cpu) {
+    // PUSH BP; MOV BP,SP; MOV AX,[BP+6]; ADD AX,[BP+8]; POP BP; RETF 4
+    cpu->cycles += 6;
+    rt_push16(cpu, cpu->bp);
+    cpu->bp = cpu->sp;
+    cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8)));
+    cpu->bp = rt_pop16(cpu);
+    rt_retf(cpu, args_fault ? 2 : 4);
+}
+
+const ModuleEntry ARGS_ENTRIES[] = {{0, 0x0100, args_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor ARGS_MODULE = {"GENARGS.COM", 0x100, 0, 0xFFFFFFFFu, ARGS_ENTRIES};
+
 class GeneratedTest : public KtProgramTest {
   protected:
     void TearDown() override {
         bound_fault = false;
+        args_fault = false;
         KtProgramTest::TearDown();
     }
 };
@@ -283,6 +315,34 @@ TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {
     KtGenProgram other = gen_program();
     other.seed = 2;
     EXPECT_NE(kt_generated_check(cpu, other, 0).differences, a.differences);
+}
+
+// A routine that pops its arguments returns above the SP the state left:
+// without the row's arguments no state is a case; with them every state
+// agrees, and a return that pops fewer is found.
+TEST_F(GeneratedTest, ARoutineThatPopsItsArgumentsReturnsAboveThem) {
+    ASSERT_TRUE(args_registered);
+    KtGenProgram p;
+    p.module = &ARGS_MODULE;
+    p.image_bytes = 0x1000;
+    KtGenOutcome o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, 0);
+    EXPECT_EQ(o.left, "left the listing's bytes at 1234:FEEDh");
+    p.rows = {kt_gen_row(0x0100).with_arguments(4).with_setup([](CpuState* c, KtGenRand& rand) {
+        c->sp = 0xF000;
+        rt_write16(c, c->ss, c->sp, rand.word());
+        rt_write16(c, c->ss, (uint16_t)(c->sp + 2), rand.word());
+    })};
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.returned, p.states);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    args_fault = true;
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.agreed, 0);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_NE(o.differences[0].find("returned to another address"), std::string::npos) << o.differences[0];
 }
 
 TEST_F(GeneratedTest, AFatalErrorEndsARunWithItsText) {

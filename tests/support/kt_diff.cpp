@@ -272,7 +272,7 @@ bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
     const long at = ((long)cs - routine.seg) * 16 + ip;
     if (at < 0 || (size_t)at >= routine.held->size()) return true;
     for (const KtDiffCallee& c : routine.callees)
-        if (cs == routine.seg && ip == c.off) return true;
+        if (cs == (c.seg < 0 ? routine.seg : (uint16_t)(routine.seg + c.seg)) && ip == c.off) return true;
     for (const ModuleEntry* e = routine.module->entries; e && e->func; e++)
         if ((long)e->seg * 16 + e->off == at) return true;
     return false;
@@ -355,13 +355,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         if (routine.far_call) note_return_slot(cpu, (uint16_t)(at + 2));
     }
     for (uint64_t n = 0;; n++) {
-        if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == exit.sp) return "return";
-        if (routine.far_call && cpu->cs == code_cs && ip == exit.ip && cpu->sp == (uint16_t)(exit.sp - 2))
+        if (cpu->cs == exit.cs && ip == exit.ip && cpu->sp == (uint16_t)(exit.sp + routine.arguments)) return "return";
+        if (routine.far_call && cpu->cs == code_cs && ip == exit.ip &&
+            cpu->sp == (uint16_t)(exit.sp - 2 + routine.arguments))
             return "near return";
         if (n >= routine.max_instructions) return "instruction limit reached";
         bool native = false;
         for (const KtDiffCallee& c : routine.callees) {
-            if (cpu->cs != code_cs || ip != c.off) continue;
+            if (cpu->cs != (c.seg < 0 ? code_cs : (uint16_t)(routine.seg + c.seg)) || ip != c.off) continue;
             // The callee runs as in the translated run, under the real
             // descriptor (its indirect calls find their entries).
             const ModuleDescriptor* listing_module = cpu->module;
@@ -497,7 +498,8 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
 const char* translate(CpuState* cpu, const KtDiffRoutine& routine, Exit exit) {
     rt_call(cpu, routine.fn);
     if (routine.far_call) cpu->cs = cpu->ret_cs;  // as the far caller does
-    if (cpu->cs == exit.cs && cpu->ret_ip == exit.ip && cpu->sp == exit.sp) return "return";
+    if (cpu->cs == exit.cs && cpu->ret_ip == exit.ip && cpu->sp == (uint16_t)(exit.sp + routine.arguments))
+        return "return";
     return "returned to another address";
 }
 

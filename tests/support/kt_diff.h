@@ -52,6 +52,9 @@ struct KtDiffCallee {
     uint16_t off;
     TranslatedFn fn;
     bool far = false;
+    // In another segment of the program (far-called there): its segment
+    // relative to seg; -1: in the routine's own CS.
+    int32_t seg = -1;
 };
 
 struct KtDiffRoutine {
@@ -77,6 +80,10 @@ struct KtDiffRoutine {
     // An inner entry's state: words that the routine itself pushed before
     // that instruction, pushed in this order after the return address.
     std::vector<uint16_t> pushed;
+    // Bytes of arguments above the return address that the routine pops
+    // with its return (RET n, RETF n): it returns with SP that far above
+    // the SP the input's setup left (the arguments' words lie there).
+    uint16_t arguments = 0;
     // A routine that does not return (an endless loop) is stopped at the
     // stop_count-th visit of the polling point at offset stop_key (in any CS);
     // 0: both runs end by their return.

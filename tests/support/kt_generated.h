@@ -69,8 +69,14 @@ struct KtGenRow {
     const char* alone = nullptr;    // set: why the entry cannot run alone; it is not run
     int call = 0;                   // 0: as its listing returns; 1: CALL, RET; 2: CALL FAR, RETF; 3: INT, IRET
     std::vector<uint16_t> pushed;   // a caller's frame: words pushed after the return address
+    uint16_t arguments = 0;         // bytes of arguments the return pops (RET n; the setup writes them)
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
     std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
+    // Routines of another segment of the program that the entry far-calls,
+    // run natively in both runs: that segment (relative to the load
+    // segment) and their offsets.
+    uint16_t other_seg = 0;
+    std::vector<uint16_t> other_callees;
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
     // The case's verdict ("": the runs agree) where the runner's lines are
     // not it (a comparison of the program's own); null: as ahead says.
@@ -86,8 +92,13 @@ struct KtGenRow {
     KtGenRow& far_call() { call = 2; return *this; }
     KtGenRow& interrupt() { call = 3; return *this; }
     KtGenRow& with_pushed(std::vector<uint16_t> w) { pushed = std::move(w); return *this; }
+    KtGenRow& with_arguments(uint16_t bytes) { arguments = bytes; return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
     KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
+    KtGenRow& with_callees_in(uint16_t seg, std::vector<uint16_t> c) {
+        other_seg = seg, other_callees = std::move(c);
+        return *this;
+    }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
     KtGenRow& with_judge(std::string (*fn)(const KtDiffResult&)) { judge = fn; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
