@@ -1,6 +1,7 @@
 // VORNLOGO's generated differential check: every entry its listings hold,
 // run against them from drawn states (tests/support/kt_generated.h).
 #include "runtime/core/registry.h"
+#include "runtime/dos/dos.h"
 #include "tests/support/kt_generated.h"
 #include "translated/ja/vornlogo/vornlogo.h"
 #include "translated/programs/programs.h"
@@ -151,10 +152,10 @@ void frame_arguments(CpuState* c, KtGenRand& rand) {
 }
 
 // The program from its animation: DS the data segment, the frame number
-// 1 to 99.
+// 1 to 97 (two frames on, the budget's end comes before the fades).
 void animation(CpuState* c, KtGenRand& rand) {
     c->ds = data_seg(c);
-    rt_write16(c, c->ds, VORNLOGO_COUNTER, (uint16_t)(1 + rand.below(99)));
+    rt_write16(c, c->ds, VORNLOGO_COUNTER, (uint16_t)(1 + rand.below(97)));
 }
 
 // The frames that ENTER builds, as an inner entry finds them: the caller's
@@ -188,13 +189,21 @@ const uint64_t COMPONENT_AHEAD = 4, ROW_AHEAD = 38, START_AHEAD = 6, FRAME_LOOP_
 
 // Budgets that reach past a retrace (about 212 000 instructions apart).
 const uint64_t ONE_RETRACE = 250000, TWO_RETRACES = 480000;
+// The start past the data handed over (11401 bytes) and both pages
+// cleared (32000 words), into the picture's copies.
+const uint64_t INTO_THE_COPIES = 60000;
 // A whole animation frame, its 100 rows.
 const uint64_t A_FRAME = 70000;
 
 // The program loaded where the runs place it (the runner's segment
 // 0500h), its code and data segments: the translation's far calls into
 // the run-time find its entries there.
-void loaded(CpuState*) { rt_module_add(&vornlogo_module, 0x0500, 0x1000); }
+// The fallback song and effect buffers of the driver interrupts, so that
+// the board status reports a board and the program hands its data over.
+void loaded(CpuState* cpu) {
+    rt_module_add(&vornlogo_module, 0x0500, 0x1000);
+    bios_init_music_buffers(cpu);
+}
 // The stack below the top of the segment, so that a routine's arguments
 // above the return address do not wrap onto the code at offset 0.
 void place(CpuState*, KtDiffRoutine* r) { r->sp = 0xFF00; }
@@ -290,11 +299,15 @@ KtGenProgram vornlogo_program() {
             .with_callees_in(RT, {0x04DC, 0x04F7})
             .with_ahead(ROW_AHEAD)
             .with_budget(A_FRAME),
-        kt_gen_row(0x03A5).with_callees_in(RT, {0x0000, 0x00E9, 0x04C0, 0x04DC, 0x04F7, 0x058C}).with_ahead(START_AHEAD),
+        kt_gen_row(0x03A5)
+            .with_callees_in(RT, {0x0000, 0x00E9, 0x04C0, 0x04DC, 0x04F7, 0x058C})
+            .with_ahead(START_AHEAD)
+            .with_budget(INTO_THE_COPIES),
         kt_gen_row(0x04A7)
             .with_setup(animation)
             .with_callees_in(RT, {0x00E9, 0x04C0, 0x04DC, 0x04F7})
-            .with_ahead(ROW_AHEAD + FRAME_LOOP_AHEAD),
+            .with_ahead(ROW_AHEAD + FRAME_LOOP_AHEAD)
+            .with_budget(2 * A_FRAME),
     };
     // The listing holds only the first instructions of these (the bytes
     // their hashes state): the rest of their code is in no listing.
