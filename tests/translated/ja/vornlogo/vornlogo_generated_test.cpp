@@ -159,8 +159,7 @@ void animation(CpuState* c, KtGenRand& rand) {
 }
 
 // The frames that ENTER builds, as an inner entry finds them: the caller's
-// BP, then the locals from BP-2 down. The fade's: a small palette pattern,
-// step 1 of 2 (BP-50, BP-102), entry 3 (BP-52).
+// BP, then the locals from BP-2 down, a small palette pattern.
 std::vector<uint16_t> enter_frame(int words) {
     std::vector<uint16_t> f = {0x7E00};
     for (int k = 1; k <= words; k++) f.push_back((uint16_t)((k * 0x0B05) & 0x3F3F));
@@ -172,6 +171,7 @@ std::vector<uint16_t> palette_frame() {
     f[25] = 13;
     return f;
 }
+// The fade's: step 1 of 2 (BP-50, BP-102), entry 3 (BP-52).
 std::vector<uint16_t> fade_frame() {
     std::vector<uint16_t> f = enter_frame(51);
     f[25] = 1, f[26] = 3, f[51] = 2;
@@ -182,10 +182,13 @@ std::vector<uint16_t> fade_frame() {
 // polling points (the 32-bit divide's loop, the retrace wait): the
 // component's 4 after its divide; a picture row's 38 after its divide; the
 // start's 6 after the run-time's start-up; the frame loop's 2 after its
-// call; a fade entry's block of 68 and
-// its component's 37, less the 17 before the component's call and the
-// component's 33 up to its divide.
-const uint64_t COMPONENT_AHEAD = 4, ROW_AHEAD = 38, START_AHEAD = 6, FRAME_LOOP_AHEAD = 2, FADE_AHEAD = 68 + 37 - 17 - 33;
+// call; a fade entry's block of 68 and its component's 37, less the 17
+// before the component's call and the component's 33 up to its divide.
+// (The retrace wait reads the display status that many instructions later
+// in the translation: where the start of a retrace falls in between, the
+// two runs leave the wait one pass apart.)
+const uint64_t COMPONENT_AHEAD = 4, ROW_AHEAD = 38, START_AHEAD = 6, FRAME_LOOP_AHEAD = 2;
+const uint64_t FADE_AHEAD = 68 + 37 - 17 - 33;
 
 // Budgets that reach past a retrace (about 212 000 instructions apart).
 const uint64_t ONE_RETRACE = 250000, TWO_RETRACES = 480000;
@@ -242,7 +245,10 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x0080).with_arguments(8).with_pushed({0x7E00}).with_setup(fill_arguments),
         kt_gen_row(0x0094).with_arguments(10).with_setup(copy_arguments),
         kt_gen_row(0x00AE).with_arguments(2).with_setup(one_drawn),
-        kt_gen_row(0x00C8).with_arguments(2).with_pushed({0x7E00, 0xA800, 0x0000, 0x7D00}).with_setup(one_drawn_in_frame),
+        kt_gen_row(0x00C8)
+            .with_arguments(2)
+            .with_pushed({0x7E00, 0xA800, 0x0000, 0x7D00})
+            .with_setup(one_drawn_in_frame),
         kt_gen_row(0x00D7).with_arguments(4).with_setup(palette_pointer).with_callees_in(RT, {0x04C0}),
         // The source's segment pushed, its offset in DI.
         kt_gen_row(0x00DF)
