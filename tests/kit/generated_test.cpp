@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "runtime/core/log.h"
+#include "runtime/core/insn.h"
+#include "runtime/core/registry.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_generated.h"
@@ -206,6 +208,52 @@ void args_0100(CpuState* cpu) {
 const ModuleEntry ARGS_ENTRIES[] = {{0, 0x0100, args_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor ARGS_MODULE = {"GENARGS.COM", 0x100, 0, 0xFFFFFFFFu, ARGS_ENTRIES};
 
+// A routine that far-calls one of another segment of its program: the
+// bytes at 0:0100h are those of 10h:0000h as well (a load at 0500h).
+std::string far_listing() {
+    return kt_listing_head(0x100) + R"(
+twice:                       ; far: AX doubled
+    add ax, ax
+    retf
+offset_is 0103h
+caller:                      ; near: AX doubled in segment +10h, then one more
+    call 0510h:0000h
+offset_is 0108h
+    inc ax
+    ret
+offset_is 010Ah
+)";
+}
+const bool far_registered = kt_check_register("GENFAR.COM", "generated check", far_listing);
+
+void far_0100(CpuState* cpu) {
+    // ADD AX,AX; RETF
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->ax);
+    rt_retf(cpu, 0);
+}
+
+// 10h:0000h as its translation stands in the test: AX tripled, which its
+// bytes do not do: only a run that calls it natively agrees with it.
+void far_s0010_0000(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, (uint16_t)(cpu->ax * 2));
+    rt_retf(cpu, 0);
+}
+
+void far_0103(CpuState* cpu) {
+    // CALL 0510h:0000h; INC AX; RET
+    cpu->cycles += 1;
+    rt_far_call_own(cpu, 0x0010, 0x0000, 0x0108);
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry FAR_ENTRIES[] = {{0, 0x0100, far_0100, 0, 0}, {0, 0x0103, far_0103, 0, 0},
+                                   {0x0010, 0x0000, far_s0010_0000, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor FAR_MODULE = {"GENFAR.COM", 0x100, 0, 0xFFFFFFFFu, FAR_ENTRIES};
+
 class GeneratedTest : public KtProgramTest {
   protected:
     void TearDown() override {
@@ -343,6 +391,33 @@ TEST_F(GeneratedTest, ARoutineThatPopsItsArgumentsReturnsAboveThem) {
     EXPECT_EQ(o.agreed, 0);
     ASSERT_FALSE(o.differences.empty());
     EXPECT_NE(o.differences[0].find("returned to another address"), std::string::npos) << o.differences[0];
+}
+
+// A far-called routine of another segment runs natively in both runs where
+// the row names it: without that, the listing's run steps its bytes and the
+// two runs part.
+TEST_F(GeneratedTest, ACalleeOfAnotherSegmentRunsNativelyInBothRuns) {
+    ASSERT_TRUE(far_registered);
+    KtGenProgram p;
+    p.module = &FAR_MODULE;
+    p.image_bytes = 0x1000;
+    p.start = [](CpuState*) { rt_module_add(&FAR_MODULE, 0x0500, 0x0100); };
+    p.start(cpu);
+    p.rows = {kt_gen_row(0x0103).near_call()};
+    KtGenOutcome o = kt_generated_check(cpu, p, 1);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_LT(o.agreed, o.cases);
+    p.rows = {kt_gen_row(0x0103).near_call().with_callees_in(0x0010, {0x0000})};
+    o = kt_generated_check(cpu, p, 1);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.returned, p.states);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    // A row that names no entry of that segment.
+    p.rows = {kt_gen_row(0x0103).with_callees_in(0x0010, {0x0002})};
+    o = kt_generated_check(cpu, p, 1);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_EQ(o.differences[0], "its row names a callee at 0010:0002h, which is no entry");
 }
 
 TEST_F(GeneratedTest, AFatalErrorEndsARunWithItsText) {
