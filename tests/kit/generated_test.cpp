@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "runtime/core/log.h"
+#include "runtime/core/insn.h"
+#include "runtime/core/registry.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_generated.h"
@@ -215,32 +217,87 @@ KtGenProgram flag_program() {
     return p;
 }
 
-// A far routine that takes a word argument and removes it as it returns.
+// A far procedure that pops its two arguments (RETF 4).
 std::string args_listing() {
     return kt_listing_head(0x100) + R"(
-args:                        ; AX := its argument; RETF 2
-    mov bx, sp
-    mov ax, [ss:bx+4]
-    retf 2
-offset_is 0109h
+sum:                         ; far: AX := the sum of its two arguments
+    push bp
+    mov bp, sp
+    mov ax, [bp+6]
+    add ax, [bp+8]
+    pop bp
+    retf 4
+offset_is 010Dh
 )";
 }
 const bool args_registered = kt_check_register("GENARGS.COM", "generated check", args_listing);
 
-bool args_fault;  // returns without removing the argument
+bool args_fault;  // the return pops one argument only
 
 void args_0100(CpuState* cpu) {
-    // MOV BX,SP; MOV AX,SS:[BX+4]; RETF 2
-    cpu->cycles += 3;
-    cpu->bx = cpu->sp;
-    cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bx + 4));
-    rt_retf(cpu, args_fault ? 0 : 2);
+    // PUSH BP; MOV BP,SP; MOV AX,[BP+6]; ADD AX,[BP+8]; POP BP; RETF 4
+    cpu->cycles += 6;
+    rt_push16(cpu, cpu->bp);
+    cpu->bp = cpu->sp;
+    cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 6));
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp + 8)));
+    cpu->bp = rt_pop16(cpu);
+    rt_retf(cpu, args_fault ? 2 : 4);
 }
 
 const ModuleEntry ARGS_ENTRIES[] = {{0, 0x0100, args_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor ARGS_MODULE = {"GENARGS.COM", 0x100, 0, 0xFFFFFFFFu, ARGS_ENTRIES};
 
-void push_argument(CpuState* c, KtGenRand& rand) { rt_push16(c, rand.word()); }
+void push_arguments(CpuState* c, KtGenRand& rand) {
+    rt_push16(c, rand.word());
+    rt_push16(c, rand.word());
+}
+
+// A routine that far-calls one of another segment of its program: the
+// bytes at 0:0100h are those of 10h:0000h as well (a load at 0500h).
+std::string far_listing() {
+    return kt_listing_head(0x100) + R"(
+twice:                       ; far: AX doubled
+    add ax, ax
+    retf
+offset_is 0103h
+caller:                      ; near: AX doubled in segment +10h, then one more
+    call 0510h:0000h
+offset_is 0108h
+    inc ax
+    ret
+offset_is 010Ah
+)";
+}
+const bool far_registered = kt_check_register("GENFAR.COM", "generated check", far_listing);
+
+void far_0100(CpuState* cpu) {
+    // ADD AX,AX; RETF
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, cpu->ax);
+    rt_retf(cpu, 0);
+}
+
+// 10h:0000h as its translation stands in the test: AX tripled, which its
+// bytes do not do: only a run that calls it natively agrees with it.
+void far_s0010_0000(CpuState* cpu) {
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_add16(cpu, cpu->ax, (uint16_t)(cpu->ax * 2));
+    rt_retf(cpu, 0);
+}
+
+void far_0103(CpuState* cpu) {
+    // CALL 0510h:0000h; INC AX; RET
+    cpu->cycles += 1;
+    rt_far_call_own(cpu, 0x0010, 0x0000, 0x0108);
+    cpu->cycles += 2;
+    cpu->ax = rt_flags_inc16(cpu, cpu->ax);
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry FAR_ENTRIES[] = {{0, 0x0100, far_0100, 0, 0}, {0, 0x0103, far_0103, 0, 0},
+                                   {0x0010, 0x0000, far_s0010_0000, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor FAR_MODULE = {"GENFAR.COM", 0x100, 0, 0xFFFFFFFFu, FAR_ENTRIES};
 
 class GeneratedTest : public KtProgramTest {
   protected:
@@ -336,13 +393,13 @@ TEST_F(GeneratedTest, ASearchedFrameIsCutWhereTheRoutineReturnsThroughIt) {
 
 // The arguments that its setup pushes are removed by the routine's return:
 // with the row's count the return is the sentinel's, without it none is;
-// a translation that keeps them returns elsewhere in every state.
+// a translation that keeps one of them returns elsewhere in every state.
 TEST_F(GeneratedTest, ARoutineThatRemovesItsArgumentsReturnsAsItsRowCountsThem) {
     ASSERT_TRUE(args_registered);
     KtGenProgram p;
     p.module = &ARGS_MODULE;
     p.image_bytes = 0x1000;
-    p.rows = {kt_gen_row(0x0100).far_call().with_popped(2).with_setup(push_argument)};
+    p.rows = {kt_gen_row(0x0100).far_call().with_popped(4).with_setup(push_arguments)};
     KtGenOutcome o = kt_generated_check(cpu, p, 0);
     EXPECT_TRUE(o.differences.empty()) << o.differences[0];
     EXPECT_EQ(o.cases, p.states);
@@ -353,7 +410,7 @@ TEST_F(GeneratedTest, ARoutineThatRemovesItsArgumentsReturnsAsItsRowCountsThem) 
     EXPECT_EQ(o.cases, p.states);
     EXPECT_EQ(o.agreed, 0);
     args_fault = false;
-    p.rows = {kt_gen_row(0x0100).far_call().with_setup(push_argument)};
+    p.rows = {kt_gen_row(0x0100).far_call().with_setup(push_arguments)};
     o = kt_generated_check(cpu, p, 0);
     EXPECT_EQ(o.cases, 0);
     EXPECT_EQ(o.left, "left the listing's bytes at 1234:FEEDh");
@@ -399,6 +456,61 @@ TEST_F(GeneratedTest, TheSameSeedDrawsTheSameStates) {
     KtGenProgram other = gen_program();
     other.seed = 2;
     EXPECT_NE(kt_generated_check(cpu, other, 0).differences, a.differences);
+}
+
+// A routine that pops its arguments returns above the SP the state left:
+// without the row's arguments no state is a case; with them every state
+// agrees, and a return that pops fewer is found.
+TEST_F(GeneratedTest, ARoutineThatPopsItsArgumentsReturnsAboveThem) {
+    ASSERT_TRUE(args_registered);
+    KtGenProgram p;
+    p.module = &ARGS_MODULE;
+    p.image_bytes = 0x1000;
+    KtGenOutcome o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, 0);
+    EXPECT_EQ(o.left, "left the listing's bytes at 1234:FEEDh");
+    p.rows = {kt_gen_row(0x0100).with_popped(4).with_setup([](CpuState* c, KtGenRand& rand) {
+        c->sp = 0xF000;
+        rt_write16(c, c->ss, c->sp, rand.word());
+        rt_write16(c, c->ss, (uint16_t)(c->sp + 2), rand.word());
+    })};
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.returned, p.states);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    args_fault = true;
+    o = kt_generated_check(cpu, p, 0);
+    EXPECT_EQ(o.agreed, 0);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_NE(o.differences[0].find("returned to another address"), std::string::npos) << o.differences[0];
+}
+
+// A far-called routine of another segment runs natively in both runs where
+// the row names it: without that, the listing's run steps its bytes and the
+// two runs part.
+TEST_F(GeneratedTest, ACalleeOfAnotherSegmentRunsNativelyInBothRuns) {
+    ASSERT_TRUE(far_registered);
+    KtGenProgram p;
+    p.module = &FAR_MODULE;
+    p.image_bytes = 0x1000;
+    p.start = [](CpuState*) { rt_module_add(&FAR_MODULE, 0x0500, 0x0100); };
+    p.start(cpu);
+    p.rows = {kt_gen_row(0x0103).near_call()};
+    KtGenOutcome o = kt_generated_check(cpu, p, 1);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_LT(o.agreed, o.cases);
+    p.rows = {kt_gen_row(0x0103).near_call().with_callees_in(0x0010, {0x0000})};
+    o = kt_generated_check(cpu, p, 1);
+    EXPECT_EQ(o.cases, p.states);
+    EXPECT_EQ(o.returned, p.states);
+    EXPECT_EQ(o.agreed, o.cases);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    // A row that names no entry of that segment.
+    p.rows = {kt_gen_row(0x0103).with_callees_in(0x0010, {0x0002})};
+    o = kt_generated_check(cpu, p, 1);
+    ASSERT_FALSE(o.differences.empty());
+    EXPECT_EQ(o.differences[0], "its row names a callee at 0010:0002h, which is no entry");
 }
 
 TEST_F(GeneratedTest, AFatalErrorEndsARunWithItsText) {

@@ -128,8 +128,7 @@ std::vector<KtCheckListing> build_registry() {
     rows.push_back(plain("en/VORADA.COM", "scene routines", [] { return kt_vorada_build_listing(true); }));
     for (const char* program : {"VORADA.COM", "en/VORADA.COM"})
         rows.push_back(plain(program, "visual library", kt_vorada_library_listing));
-    // The logo's run-time holds the data segment's value, which the loader
-    // relocates.
+    // The logo's far calls and its data segment hold segment words.
     rows.push_back({"VORNLOGO.EXE", "logo",
                     [](uint8_t fill, uint16_t L) { return gap_define(fill) + kt_logo_listing_at(L); }, true});
     rows.push_back(plain("ONGCHK.COM", "board check", ongchk_listing));

@@ -272,7 +272,7 @@ bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
     const long at = ((long)cs - routine.seg) * 16 + ip;
     if (at < 0 || (size_t)at >= routine.held->size()) return true;
     for (const KtDiffCallee& c : routine.callees)
-        if (cs == routine.seg && ip == c.off) return true;
+        if (cs == (c.seg < 0 ? routine.seg : (uint16_t)(routine.seg + c.seg)) && ip == c.off) return true;
     for (const ModuleEntry* e = routine.module->entries; e && e->func; e++)
         if ((long)e->seg * 16 + e->off == at) return true;
     return false;
@@ -361,7 +361,7 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         if (n >= routine.max_instructions) return "instruction limit reached";
         bool native = false;
         for (const KtDiffCallee& c : routine.callees) {
-            if (cpu->cs != code_cs || ip != c.off) continue;
+            if (cpu->cs != (c.seg < 0 ? code_cs : (uint16_t)(routine.seg + c.seg)) || ip != c.off) continue;
             // The callee runs as in the translated run, under the real
             // descriptor (its indirect calls find their entries).
             const ModuleDescriptor* listing_module = cpu->module;

@@ -52,6 +52,9 @@ struct KtDiffCallee {
     uint16_t off;
     TranslatedFn fn;
     bool far = false;
+    // In another segment of the program (far-called there): its segment
+    // relative to seg; -1: in the routine's own CS.
+    int32_t seg = -1;
 };
 
 struct KtDiffRoutine {

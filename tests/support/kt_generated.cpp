@@ -586,6 +586,16 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
             }
             base.callees.push_back({off, c->func, far == 1});
         }
+    for (uint16_t off : row->other_callees) {
+        const ModuleEntry* c = m->entries;
+        while (c->func && !(c->seg == row->other_seg && c->off == off)) c++;
+        if (!c->func) {
+            out.differences.push_back("its row names a callee at " + gen_hex4(row->other_seg) + ":" + gen_hex4(off) +
+                                      "h, which is no entry");
+            return out;
+        }
+        base.callees.push_back({off, c->func, true, row->other_seg});
+    }
     base.pushed = row->pushed;
     base.popped = row->popped;
     base.close_opened_files = true;

@@ -72,6 +72,11 @@ struct KtGenRow {
     uint16_t popped = 0;            // bytes of arguments (the setup pushes them) its return removes
     std::vector<uint16_t> callees;  // offsets run natively in both runs (their entries' translations)
     std::vector<uint16_t> far_callees;  // the same, left by a far return (an entry jumped to)
+    // Routines of another segment of the program that the entry far-calls,
+    // run natively in both runs: that segment (relative to the load
+    // segment) and their offsets.
+    uint16_t other_seg = 0;
+    std::vector<uint16_t> other_callees;
     uint64_t ahead = 0;             // kt_diff_expect_ahead's allowance (0: kt_diff_expect)
     // The case's verdict ("": the runs agree) where the runner's lines are
     // not it (a comparison of the program's own); null: as ahead says.
@@ -90,6 +95,10 @@ struct KtGenRow {
     KtGenRow& with_popped(uint16_t bytes) { popped = bytes; return *this; }
     KtGenRow& with_callees(std::vector<uint16_t> c) { callees = std::move(c); return *this; }
     KtGenRow& with_far_callees(std::vector<uint16_t> c) { far_callees = std::move(c); return *this; }
+    KtGenRow& with_callees_in(uint16_t seg, std::vector<uint16_t> c) {
+        other_seg = seg, other_callees = std::move(c);
+        return *this;
+    }
     KtGenRow& with_ahead(uint64_t n) { ahead = n; return *this; }
     KtGenRow& with_judge(std::string (*fn)(const KtDiffResult&)) { judge = fn; return *this; }
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }

@@ -64,18 +64,17 @@ const KtLogoData& kt_logo_data() {
     return d;
 }
 
-// The instructions at the entries whose bytes the descriptor's hashes and
-// signature stand for and the run-time segment's routines, at their offsets
-// in the load image (the run-time segment 0051h begins at 0510h). MASM's
-// register-to-register direction (8B DC, 33 C9) is written out where a
-// hash holds it.
+// The program's code at its offsets in the load image (the run-time segment
+// 0051h begins at 0510h), its segment words as a load at segment L leaves
+// them.
 extern const char* const kt_vornlogo_listing_body;  // kt_vornlogo_listing_body.asm
-std::string kt_logo_listing() { return kt_listing_head(0) + kt_vornlogo_listing_body; }
-std::string kt_logo_listing_at(uint16_t load_seg) {
-    char define[40];
-    snprintf(define, sizeof define, "%%define LOGO_SEG 0%04Xh\n", load_seg);
-    return kt_listing_head(0) + define + kt_vornlogo_listing_body;
+std::string kt_logo_listing_at(uint16_t L) {
+    char defines[64];
+    snprintf(defines, sizeof defines, "%%define RT_SEG %05Xh\n%%define DATA_SEG %05Xh\n",
+             (uint16_t)(L + VORNLOGO_RT_SEG), (uint16_t)(L + VORNLOGO_DATA_SEG));
+    return kt_listing_head(0) + defines + kt_vornlogo_listing_body;
 }
+std::string kt_logo_listing() { return kt_logo_listing_at(0); }
 
 KtImage kt_logo_image() {
     const KtLogoData& d = kt_logo_data();

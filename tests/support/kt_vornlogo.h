@@ -34,13 +34,12 @@ extern const char* const KT_LOGO_MESSAGE_1;
 extern const char* const KT_LOGO_MESSAGE_2;
 extern const char* const KT_LOGO_MESSAGE_3;
 
-// The nasm listing of the program's code at its offsets: the bytes at the
-// entries whose hashes the descriptor states (the first 32 bytes give the
-// signature) and the run-time segment's routines.
+// The nasm listing of the program's code at its offsets (the first 32 bytes
+// give the signature, the bytes at the entries the stated hashes): the
+// segment words as the file stores them, or (_at) as a load at segment L
+// relocates them.
 std::string kt_logo_listing();
-// The same with the segment words that the loader relocates as they stand
-// with the program loaded at load_seg (the file holds them for 0).
-std::string kt_logo_listing_at(uint16_t load_seg);
+std::string kt_logo_listing_at(uint16_t L);
 // The load image (program offset 0 = first byte after the MZ header): the
 // listing's bytes, then the data.
 KtImage kt_logo_image();
