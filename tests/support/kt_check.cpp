@@ -120,6 +120,11 @@ std::vector<KtCheckListing> build_registry() {
     for (const char* program : {"VIRURA.COM", "en/VIRURA.COM"})
         rows.push_back({program, "clipped passes",
                         [](uint8_t fill, uint16_t) { return gap_define(fill) + kt_grp_passes_listing(kt_grp_egc); }});
+    // The drivers' text routines, the English build's with its own code
+    // conversion.
+    rows.push_back(plain("GRPGDC.COM", "text", [] { return kt_grp_text_listing(kt_grp_gdc); }));
+    rows.push_back(plain("VIRURA.COM", "text", [] { return kt_grp_text_listing(kt_grp_egc); }));
+    rows.push_back(plain("en/VIRURA.COM", "text", [] { return kt_grp_text_listing(kt_grp_egc, true); }));
     // The sprite puts of the driver without the EGC: the dispatcher and the
     // members of every width.
     rows.push_back(plain("GRPGDC.COM", "sprite puts", [] { return kt_grp_put_listing(kt_grp_gdc); }));

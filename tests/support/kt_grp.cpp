@@ -8,6 +8,7 @@
 
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_nasm.h"
+#include "tests/support/kt_polls.h"
 #include "runtime/pc98/video.h"
 #include "translated/programs/programs.h"
 
@@ -188,6 +189,16 @@ void kt_grp_put_code(const KtGrpBuild& b, KtImage* image) {
     }
     uint16_t from = kt_grp_at(b, 0x15EE);
     kt_image_put(*image, from, KtBytes(c.begin() + from, c.end()));
+}
+
+// The text routines' listings (kt_grp_text_*_listing_body.asm, the piece
+// kt_grp_text.inc with each build's offsets).
+extern const char* const kt_grp_text_gdc_listing_body;
+extern const char* const kt_grp_text_egc_listing_body;
+
+std::string kt_grp_text_listing(const KtGrpBuild& b, bool english) {
+    if (&b == &kt_grp_gdc) return kt_listing_head(0) + kt_grp_text_gdc_listing_body;
+    return kt_listing_head(0) + (english ? "%define ENGLISH_CONVERSION\n" : "") + kt_grp_text_egc_listing_body;
 }
 
 std::string kt_grp_passes_listing(const KtGrpBuild& b) {
@@ -400,6 +411,34 @@ void kt_grp_char_model(KtPixels& want, const std::vector<uint8_t>& raw, int x, i
                         want.at(page, px, y + (pass == 0 ? 1 : 0) + (tall ? 2 * n + r : n)) = colour;
                 }
     }
+}
+
+// The stack's words while kt_grp_stack_words runs.
+static CpuState* stack_cpu = nullptr;
+static uint16_t stack_top = 0;
+static std::set<uint16_t>* stack_seen = nullptr;
+
+static void note_stack() {
+    const CpuState* c = stack_cpu;
+    const uint16_t from = (uint16_t)(c->sp - 8), words = (uint16_t)(stack_top - from) / 2;
+    if (words > 0x200) return;  // past the start (the caller's own accesses)
+    for (uint16_t k = 0; k < words; k++) stack_seen->insert(kt_peek16(*c, kt_lin(c->ss, (uint16_t)(from + 2 * k))));
+}
+
+std::set<uint16_t> kt_grp_stack_words(CpuState* cpu, const std::function<void()>& run) {
+    std::set<uint16_t> seen;
+    stack_cpu = cpu, stack_top = cpu->sp, stack_seen = &seen;
+    void (*port_before)(uint16_t, uint8_t, int) = pc98_port_watch;
+    pc98_port_watch = [](uint16_t, uint8_t, int) { note_stack(); };
+    {
+        KtPollRecorder rec;
+        kt_polls_set_hook([](CpuState*, const KtPoll&) { note_stack(); });
+        run();
+        kt_polls_set_hook(nullptr);
+    }
+    pc98_port_watch = port_before;
+    stack_cpu = nullptr, stack_seen = nullptr;
+    return seen;
 }
 
 static KtPortLog* current_log = nullptr;

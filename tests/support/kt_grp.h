@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,11 @@ void kt_grp_put_code(const KtGrpBuild& b, KtImage* image);
 // key the driver's description states asserted; the code between the pairs
 // is left out.
 std::string kt_grp_passes_listing(const KtGrpBuild& b);
+// The text routines of build b as nasm source (the character services,
+// the glyph fetch, the code conversion, the widening and the bitmap copies),
+// every entry, return offset and polling key the build's description states
+// asserted; english: the English build's code conversion.
+std::string kt_grp_text_listing(const KtGrpBuild& b, bool english = false);
 // A clipped pass's input in build b at driver segment `seg`: the put
 // variables (width w, rows, stride, plane size stride x height, colour),
 // seeded source bytes at 6400h:0000h-0FFFh, both pages random, access page
@@ -109,6 +115,13 @@ uint8_t kt_font_byte(uint8_t row, uint8_t cell, uint8_t a5);
 // right byte of each of 16 lines (A5h = 20h + line, then line), or the left
 // byte and 00h when not wide.
 std::vector<uint8_t> kt_font_glyph(uint8_t row, uint8_t cell, bool wide);
+
+// The words on the stack, from eight bytes below SP up to the SP that `run`
+// starts from, at every port access and every polling point while it runs:
+// the return offset that a call pushes is there while its callee runs (at a
+// port access or polling point of the callee) and at the caller's first
+// port access after the return, until a push writes over it.
+std::set<uint16_t> kt_grp_stack_words(CpuState* cpu, const std::function<void()>& run);
 
 // The colour (0-15) of pixel x, y of a page, from its four planes.
 uint8_t kt_grp_pixel(int page, int x, int y);

@@ -1,6 +1,7 @@
 // The English VIRURA's generated differential check: every entry its
 // listings hold, run against them from drawn states (tests/support/kt_generated.h).
 #include "tests/translated/grp_driver_generated.h"
+#include "tests/translated/grp_text_generated.h"
 #include "translated/programs/programs.h"
 
 namespace en_virura_generated_test {
@@ -32,15 +33,10 @@ std::vector<KtGenRow> rows() {
     r.push_back(kt_gen_row(0x163B).with_ahead(10));
     r.push_back(kt_gen_row(0x1660).with_ahead(10));
     r.push_back(kt_gen_row(0x1680).with_ahead(1));
-    // The conversion's second half is not held (its room is two bytes
-    // shorter than the listing's): the first half runs into it.
-    r.push_back(kt_gen_row(0x48AE).cannot(
-        "the listings hold the conversion's first half alone: its second half (48CDh-48DCh), into which every "
-        "path runs, is not known byte for byte (the tests' listing of it is two bytes longer than its room)"));
     return r;
 }
 
-const KtGenProgram en_virura_generated = kt_grp_generated<&kt_grp_egc>(&en_virura_module, rows());
+const KtGenProgram en_virura_generated = kt_grp_generated<&kt_grp_egc>(&en_virura_module, kt_grp_text_rows<&kt_grp_egc>(rows()));
 KT_GENERATED_DIFF(en_virura_module, en_virura_generated);
 
 }  // namespace en_virura_generated_test

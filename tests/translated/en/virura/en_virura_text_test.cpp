@@ -25,9 +25,10 @@ namespace {
 //
 // The room is 48AEh-48DCh (the glyph widening begins at 48DDh in both
 // builds), the second half at 48CDh as in the Japanese build; the second
-// half written here takes two bytes more than its room. Where no second
-// half is written (FIRST_HALF_ONLY, as the game check assembles it), the
-// jumps' distances into it are gaps too.
+// half written here takes two bytes more than its room (the drivers' text
+// listing, which the game check holds, leaves the high trail's path out).
+// Where no second half is written (FIRST_HALF_ONLY), the jumps' distances
+// into it are gaps too.
 std::string convert_listing() {
     return kt_listing_head(0) + R"(cpu 186
 %macro to_done 1
@@ -73,32 +74,37 @@ offset_is 0x48CD
 %endif
 )";
 }
-// The game check holds the first half alone.
-std::string convert_first_half() { return "%define FIRST_HALF_ONLY\n" + convert_listing(); }
-[[maybe_unused]] const bool convert_checked = kt_check_register("en/VIRURA.COM", "code conversion", convert_first_half);
-
-// What the game check holds of the conversion: the first half's bytes up
-// to 48CCh but the distances of its two jumps to the end, nothing from the
-// second half on (so nothing of the widening at 48DDh); the tests' own
-// listing the same bytes there.
-TEST(EnViruraConversionListing, GameCheckHoldsTheFirstHalfAlone) {
-    const size_t row = kt_check_listing_row("en/VIRURA.COM", "code conversion");
+// What the game check holds of the conversion: the drivers' text listing,
+// 48AEh-48D8h (the first half, the low trail's path and the row's
+// subtraction), not the high trail's path at 48D9h-48DCh, whose five
+// instructions its four bytes cannot hold; the widening from 48DDh on. The
+// first half's bytes are the tests' listing's but for the JAE's distance to
+// the end; the English immediates where the Japanese build has its own.
+TEST(EnViruraConversionListing, GameCheckHoldsAllButTheHighTrailsPath) {
+    const size_t row = kt_check_listing_row("en/VIRURA.COM", "text");
     ASSERT_LT(row, kt_check_listings().size());
     const KtCheckBytes& held = kt_check_assembled(row);
     ASSERT_EQ(held.error, "");
+    EXPECT_EQ(kt_check_listing_row("en/VIRURA.COM", "code conversion"), kt_check_listings().size());
     KtBytes full;
     std::string error;
     ASSERT_TRUE(kt_nasm(convert_listing(), &full, &error)) << error;
     ASSERT_EQ(held.origin, 0);
-    ASSERT_EQ(held.bytes.size(), 0x48CDu);
-    for (uint32_t at = 0x48AE; at < 0x48CD; at++) {
-        const bool distance = at == 0x48B2 || at == 0x48C1;
-        EXPECT_EQ(held.held[at], !distance) << std::hex << at;
-        if (!distance) {
+    ASSERT_EQ(held.bytes.size(), 0x49A4u);
+    for (uint32_t at = 0x4700; at < 0x49A4; at++) {
+        const bool high_trail = at >= 0x48D9 && at < 0x48DD;
+        EXPECT_EQ(held.held[at], at >= 0x477E && !high_trail) << std::hex << at;
+        if (at >= 0x48AE && at < 0x48CD && at != 0x48B2 && at != 0x48C1) {
             EXPECT_EQ(held.bytes[at], full[at]) << std::hex << at;
         }
     }
-    EXPECT_GT(full.size(), 0x48DDu);  // the tests' second half reaches past the room
+    const KtCheckBytes& ja = kt_check_assembled(kt_check_listing_row("VIRURA.COM", "text"));
+    ASSERT_EQ(ja.bytes.size(), held.bytes.size());
+    std::vector<uint32_t> differ;
+    for (uint32_t at = 0x477E; at < 0x49A4; at++)
+        if (held.bytes[at] != ja.bytes[at]) differ.push_back(at);
+    // The low trail's 00h, the row's 1Ah.
+    EXPECT_EQ(differ, (std::vector<uint32_t>{0x48D2, 0x48D7}));
 }
 
 const uint16_t FLAG_BITS = RT_CF | RT_PF | RT_AF | RT_ZF | RT_SF | RT_OF;

@@ -1,6 +1,7 @@
 // GRPGDC's generated differential check: every entry its listings hold, run
 // against them from drawn states (tests/support/kt_generated.h).
 #include "tests/translated/grp_driver_generated.h"
+#include "tests/translated/grp_text_generated.h"
 #include "translated/programs/programs.h"
 
 namespace grpgdc_generated_test {
@@ -45,7 +46,7 @@ std::vector<KtGenRow> rows() {
     return r;
 }
 
-const KtGenProgram grpgdc_generated = kt_grp_generated<&kt_grp_gdc>(&grpgdc_module, rows());
+const KtGenProgram grpgdc_generated = kt_grp_generated<&kt_grp_gdc>(&grpgdc_module, kt_grp_text_rows<&kt_grp_gdc>(rows()));
 KT_GENERATED_DIFF(grpgdc_module, grpgdc_generated);
 
 }  // namespace grpgdc_generated_test

@@ -198,6 +198,30 @@ TEST_F(GrpgdcText, CharactersWithTheirShadows) {
     }
 }
 
+// The return offsets of the services' calls, each on the stack while its
+// callee runs: the fetch's and its conversion's, the widening's, the two
+// bitmap copies' and, under them, the row copies' and the GRCG routines'.
+TEST_F(GrpgdcText, CallsPushTheirReturnOffsets) {
+    struct Case {
+        uint16_t service;
+        std::vector<uint16_t> returns;
+    } const cases[] = {
+        {0x4731, {0x4757, 0x480A, 0x475D, 0x4772, 0x4928, 0x492F, 0x4944, 0x4953, 0x478B}},
+        {0x4792, {0x47B8, 0x480A, 0x47BE, 0x47D3, 0x48ED, 0x4907, 0x47EC}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.service);
+        place();
+        put_byte(grp_page, 1);
+        cpu->bx = 0x889F, cpu->cx = 10, cpu->di = 37, cpu->dx = 5;
+        cpu->ax = 0x5A5A, cpu->si = 0x1234, cpu->bp = 0x4321;
+        bool returned = false;
+        std::set<uint16_t> seen = kt_grp_stack_words(cpu, [&] { returned = service(c.service); });
+        ASSERT_TRUE(returned);
+        for (uint16_t r : c.returns) EXPECT_TRUE(seen.count(r)) << std::hex << r;
+    }
+}
+
 // The widening alone: the leftmost pixel of a line is lost in the shifted
 // copy, whose rightmost pixel is always clear; BX, SI, DI come back.
 TEST_F(GrpgdcText, Widening) {

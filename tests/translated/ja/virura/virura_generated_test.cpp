@@ -1,6 +1,7 @@
 // VIRURA's generated differential check: every entry its listings hold, run
 // against them from drawn states (tests/support/kt_generated.h).
 #include "tests/translated/grp_driver_generated.h"
+#include "tests/translated/grp_text_generated.h"
 #include "tests/translated/ja/virura/virura_status_diff.h"
 #include "translated/ja/virura/virura.h"
 #include "translated/programs/programs.h"
@@ -97,7 +98,7 @@ std::vector<KtGenRow> rows() {
     return r;
 }
 
-const KtGenProgram virura_generated = kt_grp_generated<&kt_grp_egc>(&virura_module, rows());
+const KtGenProgram virura_generated = kt_grp_generated<&kt_grp_egc>(&virura_module, kt_grp_text_rows<&kt_grp_egc>(rows()));
 KT_GENERATED_DIFF(virura_module, virura_generated);
 
 }  // namespace virura_generated_test

@@ -241,6 +241,31 @@ TEST_F(ViruraText, CharactersOverTheirShadows) {
     }
 }
 
+// The return offsets of the services' calls, each on the stack while its
+// callee runs: the fetch's and its conversion's, the widening's, the two
+// blits' and, under them, the row copies' and the GRCG routines'. (A
+// double-byte code, so that the fetch calls the conversion.)
+TEST_F(ViruraText, CallsPushTheirReturnOffsets) {
+    struct Case {
+        uint16_t service;
+        std::vector<uint16_t> returns;
+    } const cases[] = {
+        {0x477E, {0x47A4, 0x4857, 0x47AA, 0x47BF, 0x4975, 0x497C, 0x4991, 0x49A0, 0x47D8}},
+        {0x47DF, {0x4805, 0x4857, 0x480B, 0x4820, 0x493A, 0x4954, 0x4839}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.service);
+        place();
+        put_byte(grp_page, 1);
+        cpu->bx = 0x889F, cpu->cx = 10, cpu->di = 37, cpu->dx = 5;
+        cpu->ax = 0x5A5A, cpu->si = 0x1234, cpu->bp = 0x4321;
+        bool returned = false;
+        std::set<uint16_t> seen = kt_grp_stack_words(cpu, [&] { returned = service(c.service); });
+        ASSERT_TRUE(returned);
+        for (uint16_t r : c.returns) EXPECT_TRUE(seen.count(r)) << std::hex << r;
+    }
+}
+
 // y is looked up unchecked: y 401 takes word 1 of the widening table that
 // follows the row table (0300h, line 9 byte 48) as its line offset.
 TEST_F(ViruraText, YPastTheRowTableReadsTheWideningTable) {
