@@ -4,12 +4,46 @@
 // The player and the PCM driver's test find the PCM driver in three states
 // of four: INT 63h on a handler of its own (an IRET before the bytes "PDR"
 // at its offset + 2) in a segment of its own, which both runs enter.
+//
+// The installation runs on the fixture's game folder (two data files) with
+// the image's texts, default extension and own tail, from a command tail of
+// a table, an environment of a table and, one state in two, a resident copy
+// on INT 64h whose buffer service answers. Its runs end at the program's
+// end (an exit or keep-resident outside a DOS run), which both reach within
+// a budget that takes the time of the file services.
+#include <string>
+
 #include "tests/support/kt_generated.h"
+#include "tests/support/kt_pps.h"
+#include "translated/ja/ppsdrv/ppsdrv.h"
 #include "translated/programs/programs.h"
 
 namespace ppsdrv_generated_test {
 
 const uint16_t FAKE_DRIVER_SEG = 0x2000;
+const uint16_t ENV_SEG = 0x2400;
+// Instructions and the emulated time of the opens and reads.
+const uint64_t FILE_BUDGET = 400000;
+
+// The game folder: two data files, both smaller than every buffer the
+// states give (a larger one is read past the buffer: see the rows).
+struct PpsdrvGenerated : KtProgramTest {
+    void SetUp() override {
+        KtProgramTest::SetUp();
+        KtBytes small(100), other(600);
+        for (size_t i = 0; i < small.size(); i++) small[i] = (uint8_t)(i + 3);
+        for (size_t i = 0; i < other.size(); i++) other[i] = (uint8_t)(i * 7 + 1);
+        put_game_file("DATA.PPS", small);
+        put_game_file("NAME.X", other);
+    }
+};
+
+// The bytes no listing holds: the texts, the default extension, the own
+// tail and the buffer words of the driver's image.
+void ppsdrv_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
+    const KtImage own = kt_pps_image();
+    kt_gen_copy_unheld(image->file, held, own.file);
+}
 
 void with_pcm_driver(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
@@ -20,27 +54,96 @@ void with_pcm_driver(CpuState* c, KtGenRand& rand) {
 }
 
 // The installation's resident-copy test finds a copy in three states of
-// four: INT 64h on bytes "PMP" at its offset + 2.
+// four: INT 64h on bytes "PMP" at its offset + 2, behind them the copy's old
+// vector; the copy's AH=04h answers DS:DX = its buffer at 0200h, CX = 0400h
+// (every service answers so).
 void with_resident_copy(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
-    const uint8_t handler[] = {0xCF, 0x90, 'P', 'M', 'P'};
+    const uint8_t handler[] = {0xEB, 0x07, 'P',  'M',  'P',  0x34, 0x12, 0x78, 0x56,  // JMP +7; "PMP"; old vector
+                               0xBA, 0x00, 0x02, 0xB9, 0x00, 0x04, 0x0E, 0x1F, 0xCF}; // MOV DX; MOV CX; PUSH CS; POP DS; IRET
     for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)(0x10 + i), handler[i]);
     rt_write16(c, 0, 0x0190, 0x0010);
     rt_write16(c, 0, 0x0192, FAKE_DRIVER_SEG);
 }
 
-const KtGenProgram ppsdrv_generated = kt_gen_program(
-    &ppsdrv_module,
-    {
-        kt_gen_row(0x0100).cannot("a jump to the installation, which runs as a program of its own"),
-        kt_gen_row(0x0103).cannot(
-            "the INT 64h entry is a jump over the header to the service tests at 010Ch, which no listing holds and "
-            "which are no entry"),
-        kt_gen_row(0x0146).with_setup(with_pcm_driver),
-        kt_gen_row(0x0190).with_setup(with_pcm_driver),
-        kt_gen_row(0x01C7).with_setup(with_pcm_driver),
-        kt_gen_row(0x04E2).with_setup(with_resident_copy),
-    });
-KT_GENERATED_DIFF(ppsdrv_module, ppsdrv_generated);
+// An environment of the table at ENV_SEG ('|' stands for 00h): without the
+// variable, with directories that do not hold the file, empty directories,
+// the name in lower case or longer.
+void put_environment(CpuState* c, KtGenRand& rand) {
+    static const char* const envs[] = {
+        "COMSPEC=A:\\COMMAND.COM||", "PMD=D1;D2||", "A=1|PMD=X\\;Y||", "PMDX=D1|pmd=D1||", "PMD=||", "PMD=;D2||",
+    };
+    const char* e = envs[rand.below(6)];
+    for (uint16_t i = 0; e[i]; i++) rt_write8(c, ENV_SEG, i, e[i] == '|' ? 0 : (uint8_t)e[i]);
+}
+
+// A program's start: the command tail of a table at PSP 0080h (length,
+// text, 0Dh), the environment at PSP 002Ch, a resident copy or none, the
+// buffer size and the fit flag; DF clear as DOS starts a program. No tail
+// names a file that only the search through the PMD directories finds, and
+// every file fits the buffers: the translation reads a file found so into
+// its own segment (the program's read would go to the environment's, left
+// in DS by the search), and keeps what a file larger than the buffer needs
+// (the program keeps only the buffer).
+void install_setup(CpuState* c, KtGenRand& rand) {
+    static const char* const tails[] = {
+        "",      " /32",     " -63",        " /8/16",     " /0",       " /64",       " /300",        " /32X",
+        "  DATA", "X",       " /f DATA",    " /F",        " /q",       " /",         " /R",          " r",
+        " MISSING", " NAME.X,DATA", " A.B\\DATA", " /2 /f DATA", "   ", " /1DATA", " DATA.PPS /R", " -R/q",
+    };
+    const char* t = tails[rand.below(sizeof tails / sizeof tails[0])];
+    uint16_t n = (uint16_t)strlen(t);
+    rt_write8(c, c->ds, 0x0080, (uint8_t)n);
+    for (uint16_t i = 0; i < n; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)t[i]);
+    rt_write8(c, c->ds, (uint16_t)(0x0081 + n), 0x0D);
+    rt_write16(c, c->ds, 0x002C, ENV_SEG);
+    put_environment(c, rand);
+    with_resident_copy(c, rand);
+    static const uint16_t sizes[] = {0x0400, 0x2000, 0xFC00};
+    rt_write16(c, c->cs, PPS_DATA_SIZE, sizes[rand.below(3)]);
+    rt_write8(c, c->cs, PPS_FIT_FLAG, (uint8_t)rand.below(3));
+    c->flags &= (uint16_t)~RT_DF;
+}
+
+// The data file's open: a name of a table (found at once, found only
+// through the search, as its name is too long for DOS, or nowhere) behind
+// the program's buffers, so that the search's path does not run into it,
+// and an environment of the table.
+void open_setup(CpuState* c, KtGenRand& rand) {
+    static const std::string names[] = {
+        "DATA.PPS", "MISSING.PPS", "D1\\DATA.PPS", "A:X.PPS", std::string(121, 'P') + "\\DATA.PPS", "P:\\Q\\NAME.X",
+    };
+    const std::string& name = names[rand.below(6)];
+    const uint16_t at = 0x0A10;
+    for (size_t i = 0; i <= name.size(); i++) rt_write8(c, c->cs, (uint16_t)(at + i), (uint8_t)name.c_str()[i]);
+    c->dx = at;
+    c->es = ENV_SEG;
+    put_environment(c, rand);
+    c->flags &= (uint16_t)~RT_DF;
+}
+
+void clear_df(CpuState* c, KtGenRand&) { c->flags &= (uint16_t)~RT_DF; }
+
+const KtGenProgram ppsdrv_generated = [] {
+    KtGenProgram p = kt_gen_program(
+        &ppsdrv_module,
+        {
+            kt_gen_row(0x0100).with_setup(install_setup).with_budget(FILE_BUDGET),
+            kt_gen_row(0x0103).cannot(
+                "the INT 64h entry is a jump over the header to the service tests at 010Ch, which no listing holds "
+                "and which are no entry"),
+            kt_gen_row(0x0146).with_setup(with_pcm_driver),
+            kt_gen_row(0x0190).with_setup(with_pcm_driver),
+            kt_gen_row(0x01C7).with_setup(with_pcm_driver),
+            kt_gen_row(0x025C).with_setup(install_setup).with_states(48).with_budget(FILE_BUDGET),
+            kt_gen_row(0x039B).near_call().with_setup(clear_df),
+            kt_gen_row(0x03B2).near_call().with_setup(open_setup).with_states(24).with_budget(FILE_BUDGET),
+            kt_gen_row(0x04E2).with_setup(with_resident_copy),
+        });
+    p.image_bytes = (uint32_t)kt_pps_image().file.size();
+    p.data = ppsdrv_data;
+    return p;
+}();
+KT_GENERATED_DIFF_ON(PpsdrvGenerated, ppsdrv_module, ppsdrv_generated);
 
 }  // namespace ppsdrv_generated_test
