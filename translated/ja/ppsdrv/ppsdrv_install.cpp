@@ -216,25 +216,16 @@ static void pps_load_resident(CpuState* cpu) {
     rt_set_hi(&cpu->ax, 0x3F);
     // The program's own read asks for the size plus one byte into the
     // resident buffer, so that a file that is too large writes one byte past
-    // it (into the next program). The buffer's size is read into the buffer,
-    // and one more byte is looked for in the running program's own memory.
-    cpu->cx = size;
+    // it (into the next program): that byte is put back.
+    uint16_t past = (uint16_t)(cpu->dx + size);
+    uint8_t beyond = ppsdrv_read8(cpu, cpu->ds, past);
     dos_int(cpu, 0x21);
-    bool too_large = false;
-    if (!rt_jb(cpu) && cpu->ax == size) {
-        uint16_t ds = cpu->ds, dx = cpu->dx;
-        cpu->ds = s;
-        cpu->dx = PPS_PATH_BUFFER;
-        cpu->cx = 1;
-        rt_set_hi(&cpu->ax, 0x3F);
-        dos_int(cpu, 0x21);
-        too_large = !rt_jb(cpu) && cpu->ax == 1;
-        cpu->ax = (uint16_t)(size + too_large);
-        cpu->flags &= (uint16_t)~RT_CF;
-        cpu->ds = ds;
-        cpu->dx = dx;
+    if (!rt_jb(cpu) && cpu->ax == cpu->cx) {
+        rt_log("PPSDRV.COM: the data file is larger than the resident copy's buffer (%u bytes): the byte past "
+               "it is kept",
+               (unsigned)size);
+        ppsdrv_write8(cpu, cpu->ds, past, beyond);
     }
-    cpu->cx = (uint16_t)(size + 1);
     if (rt_jb(cpu)) {
         // JMP 0222h
         cpu->cycles += 1;
@@ -250,8 +241,7 @@ static void pps_load_resident(CpuState* cpu) {
     dos_int(cpu, 0x21);
     cpu->ax = ppsdrv_pop16(cpu);
     cpu->cx = ppsdrv_pop16(cpu);
-    ppsdrv_cmp16(cpu, cpu->ax, cpu->cx);
-    if (too_large) {
+    if (ppsdrv_cmp16(cpu, cpu->ax, cpu->cx) == 0) {
         pps_exit2_stub(cpu, PPS_MSG_TOO_LARGE, 0x059A);
         return;
     }

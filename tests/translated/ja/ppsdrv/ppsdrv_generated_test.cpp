@@ -11,7 +11,11 @@
 // on INT 64h whose buffer service answers. Its runs end at the program's
 // end (an exit or keep-resident outside a DOS run), which both reach within
 // a budget that takes the time of the file services.
+#include <stdio.h>
+#include <string.h>
+
 #include <string>
+#include <vector>
 
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_pps.h"
@@ -25,8 +29,8 @@ const uint16_t ENV_SEG = 0x2400;
 // Instructions and the emulated time of the opens and reads.
 const uint64_t FILE_BUDGET = 400000;
 
-// The game folder: two data files, both smaller than every buffer the
-// states give (a larger one is read past the buffer: see the rows).
+// The game folder: two data files smaller than the buffers of most states,
+// and one larger.
 struct PpsdrvGenerated : KtProgramTest {
     void SetUp() override {
         KtProgramTest::SetUp();
@@ -35,6 +39,9 @@ struct PpsdrvGenerated : KtProgramTest {
         for (size_t i = 0; i < other.size(); i++) other[i] = (uint8_t)(i * 7 + 1);
         put_game_file("DATA.PPS", small);
         put_game_file("NAME.X", other);
+        KtBytes big(3000);
+        for (size_t i = 0; i < big.size(); i++) big[i] = (uint8_t)(i * 5 + 2);
+        put_game_file("BIG.PPS", big);
     }
 };
 
@@ -55,16 +62,18 @@ void with_pcm_driver(CpuState* c, KtGenRand& rand) {
 
 // The installation's resident-copy test finds a copy in three states of
 // four: INT 64h on bytes "PMP" at its offset + 2, behind them the copy's old
-// vector; the copy's AH=04h answers DS:DX = its buffer at 0200h, CX = 0400h
-// (every service answers so).
-void with_resident_copy(CpuState* c, KtGenRand& rand) {
+// vector; the copy's AH=04h answers DS:DX = its buffer at 0200h, CX = its
+// size (every service answers so).
+void put_resident_copy(CpuState* c, KtGenRand& rand, uint16_t size) {
     if (rand.below(4) == 0) return;
     const uint8_t handler[] = {0xEB, 0x07, 'P',  'M',  'P',  0x34, 0x12, 0x78, 0x56,  // JMP +7; "PMP"; old vector
-                               0xBA, 0x00, 0x02, 0xB9, 0x00, 0x04, 0x0E, 0x1F, 0xCF}; // MOV DX; MOV CX; PUSH CS; POP DS; IRET
+                               0xBA, 0x00, 0x02, 0xB9, (uint8_t)size, (uint8_t)(size >> 8),  // MOV DX; MOV CX
+                               0x0E, 0x1F, 0xCF};                                         // PUSH CS; POP DS; IRET
     for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)(0x10 + i), handler[i]);
     rt_write16(c, 0, 0x0190, 0x0010);
     rt_write16(c, 0, 0x0192, FAKE_DRIVER_SEG);
 }
+void with_resident_copy(CpuState* c, KtGenRand& rand) { put_resident_copy(c, rand, 0x0400); }
 
 // An environment of the table at ENV_SEG ('|' stands for 00h): without the
 // variable, with directories that do not hold the file, empty directories,
@@ -77,32 +86,71 @@ void put_environment(CpuState* c, KtGenRand& rand) {
     for (uint16_t i = 0; e[i]; i++) rt_write8(c, ENV_SEG, i, e[i] == '|' ? 0 : (uint8_t)e[i]);
 }
 
-// A program's start: the command tail of a table at PSP 0080h (length,
-// text, 0Dh), the environment at PSP 002Ch, a resident copy or none, the
-// buffer size and the fit flag; DF clear as DOS starts a program. No tail
-// names a file that only the search through the PMD directories finds, and
-// every file fits the buffers: the translation reads a file found so into
-// its own segment (the program's read would go to the environment's, left
-// in DS by the search), and keeps what a file larger than the buffer needs
-// (the program keeps only the buffer).
-void install_setup(CpuState* c, KtGenRand& rand) {
-    static const char* const tails[] = {
-        "",      " /32",     " -63",        " /8/16",     " /0",       " /64",       " /300",        " /32X",
-        "  DATA", "X",       " /f DATA",    " /F",        " /q",       " /",         " /R",          " r",
-        " MISSING", " NAME.X,DATA", " A.B\\DATA", " /2 /f DATA", "   ", " /1DATA", " DATA.PPS /R", " -R/q",
-    };
-    const char* t = tails[rand.below(sizeof tails / sizeof tails[0])];
+// A program's start: a command tail of `tails` at PSP 0080h (length, text,
+// 0Dh), the environment at PSP 002Ch, a resident copy or none, the buffer
+// size and the fit flag; DF clear as DOS starts a program.
+void put_start(CpuState* c, KtGenRand& rand, const std::vector<const char*>& tails, uint16_t resident_size,
+               uint16_t size) {
+    const char* t = tails[rand.below((uint32_t)tails.size())];
     uint16_t n = (uint16_t)strlen(t);
     rt_write8(c, c->ds, 0x0080, (uint8_t)n);
     for (uint16_t i = 0; i < n; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)t[i]);
     rt_write8(c, c->ds, (uint16_t)(0x0081 + n), 0x0D);
     rt_write16(c, c->ds, 0x002C, ENV_SEG);
     put_environment(c, rand);
-    with_resident_copy(c, rand);
-    static const uint16_t sizes[] = {0x0400, 0x2000, 0xFC00};
-    rt_write16(c, c->cs, PPS_DATA_SIZE, sizes[rand.below(3)]);
+    put_resident_copy(c, rand, resident_size);
+    rt_write16(c, c->cs, PPS_DATA_SIZE, size);
     rt_write8(c, c->cs, PPS_FIT_FLAG, (uint8_t)rand.below(3));
     c->flags &= (uint16_t)~RT_DF;
+}
+
+// No tail names a file that only the search through the PMD directories
+// finds, and every file fits the buffers: the translation reads a file
+// found so into its own segment (the program's read would go to the
+// environment's, left in DS by the search), keeps what a file larger than
+// the buffer needs (the program keeps only the buffer) and looks for the
+// byte past a resident copy's buffer that the program's read overwrites.
+void install_setup(CpuState* c, KtGenRand& rand) {
+    static const std::vector<const char*> tails = {
+        "",      " /32",     " -63",        " /8/16",     " /0",       " /64",       " /300",        " /32X",
+        "  DATA", "X",       " /f DATA",    " /F",        " /q",       " /",         " /R",          " r",
+        " MISSING", " NAME.X,DATA", " A.B\\DATA", " /2 /f DATA", "   ", " /1DATA", " DATA.PPS /R", " -R/q",
+    };
+    static const uint16_t sizes[] = {0x0400, 0x2000, 0xFC00};
+    put_start(c, rand, tails, 0x0400, sizes[rand.below(3)]);
+}
+
+// The same from states that reach those departures, but the search's: a
+// file larger than the buffer, a buffer of nearly 64 KB (its end wraps in
+// the program's sum), a resident copy's buffer that the file fills or
+// overfills.
+void install_mends_setup(CpuState* c, KtGenRand& rand) {
+    static const std::vector<const char*> tails = {" BIG", " /1 BIG", " /f BIG", " DATA", "", " /63 NAME.X"};
+    static const uint16_t sizes[] = {0x0400, 0xFE10, 0xFFF0};
+    static const uint16_t resident[] = {0x0040, 0x0063, 0x0064, 0x0400};
+    put_start(c, rand, tails, resident[rand.below(4)], sizes[rand.below(3)]);
+}
+
+// Where the translation departs on purpose from the program's own count or
+// read, the runs agree but there: at the keep-resident only DX differs, the
+// translation keeping more paragraphs (a file larger than the buffer, a
+// buffer whose end wraps); at the refusal of a file too large for a resident
+// copy's buffer (0200h in its segment, CX its size + 1) only the byte past
+// that buffer differs, which the program's read overwrote and the
+// translation put back.
+std::string judge_mends(const KtDiffResult& r) {
+    if (r.difference.empty()) return "";
+    const KtRegs& l = r.listing.regs;
+    const KtRegs& t = r.translation.regs;
+    const bool one_line = r.difference.find('\n') + 1 == r.difference.size();
+    const uint16_t ax = l.w[0], cx = l.w[2], dx = l.w[3];
+    if (one_line && ax == 0x3100 && kt_changed(l, t) == "dx" && t.w[3] > dx) return "";
+    char at[40];
+    snprintf(at, sizeof at, "memory differs at %05xh:", (unsigned)(FAKE_DRIVER_SEG * 16u + 0x0200 + cx - 1));
+    if (one_line && ax == 0x4C02 && dx == PPS_MSG_TOO_LARGE && r.difference.rfind(at, 0) == 0 &&
+        r.difference.find("bytes differ") == std::string::npos)
+        return "";
+    return r.difference;
 }
 
 // The data file's open: a name of a table (found at once, found only
@@ -128,7 +176,9 @@ const KtGenProgram ppsdrv_generated = [] {
     KtGenProgram p = kt_gen_program(
         &ppsdrv_module,
         {
-            kt_gen_row(0x0100).with_setup(install_setup).with_budget(FILE_BUDGET),
+            // The jump to the installation, from states that reach where the
+            // translation departs on purpose.
+            kt_gen_row(0x0100).with_setup(install_mends_setup).with_judge(judge_mends).with_states(32).with_budget(FILE_BUDGET),
             kt_gen_row(0x0103).cannot(
                 "the INT 64h entry is a jump over the header to the service tests at 010Ch, which no listing holds "
                 "and which are no entry"),
