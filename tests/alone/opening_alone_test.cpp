@@ -116,9 +116,9 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0xe50b11ebe8ff677cull);
-    EXPECT_EQ(r.trace, 0x09eee4d550680ad9ull);
-    EXPECT_EQ(r.cycles, 205484597u);
+    EXPECT_EQ(r.wav, 0xb3361c3e4b0205b8ull);
+    EXPECT_EQ(r.trace, 0x6fca2d92b9998bccull);
+    EXPECT_EQ(r.cycles, 205484596u);
     EXPECT_EQ(r.frames, 966);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }

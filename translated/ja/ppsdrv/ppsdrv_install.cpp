@@ -285,7 +285,7 @@ static void pps_without_file(CpuState* cpu) {
     // MOV ES,[0867h]; MOV AH,49h; INT 21h; (the vector); MOV DX,0231h;
     // MOV AH,09h; INT 21h; MOV DX,01EBh; MOV [01E7h],DX; ADD DX,[01E9h];
     // ADD DX,10h; SHR DX,1 (x4); MOV AX,3100h; INT 21h (does not return)
-    cpu->cycles += 21;
+    cpu->cycles += 20;
     cpu->es = ppsdrv_read16(cpu, s, PPS_ENV_SEGMENT);
     rt_set_hi(&cpu->ax, 0x49);
     dos_int(cpu, 0x21);

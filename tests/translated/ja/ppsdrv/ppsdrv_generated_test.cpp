@@ -26,6 +26,7 @@ namespace ppsdrv_generated_test {
 
 const uint16_t FAKE_DRIVER_SEG = 0x2000;
 const uint16_t ENV_SEG = 0x2400;
+const uint16_t HOOK_SEG = 0x2800;
 // Instructions and the emulated time of the opens and reads.
 const uint64_t FILE_BUDGET = 400000;
 
@@ -86,6 +87,29 @@ void put_environment(CpuState* c, KtGenRand& rand) {
     for (uint16_t i = 0; e[i]; i++) rt_write8(c, ENV_SEG, i, e[i] == '|' ? 0 : (uint8_t)e[i]);
 }
 
+// INT 21h through a handler of the state's at HOOK_SEG:0000h, which hands
+// every service to DOS (the vector put back for the call, the service's
+// flags returned by RETF 2) but passes a LOOP, a polling point, before the
+// program's end (AH=4Ch, 31h): the runs' end outside a DOS run compares no
+// counts, the polling point compares the count of the blocks before it.
+void put_exit_poll(CpuState* c) {
+    static const uint8_t handler[] = {
+        0x80, 0xFC, 0x4C, 0x74, 0x0B, 0x80, 0xFC, 0x31, 0x74, 0x06,  // CMP AH,4Ch; JZ end; CMP AH,31h; JZ end
+        0xE8, 0x0E, 0x00, 0xCA, 0x02, 0x00,                          // CALL dos; RETF 2
+        0xB9, 0x02, 0x00, 0xE2, 0xFE, 0xE8, 0x03, 0x00, 0xCA, 0x02, 0x00,  // end: MOV CX,2; LOOP $; CALL dos
+        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,                    // dos: PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
+        0xC7, 0x06, 0x84, 0x00, 0x84, 0x01, 0xC7, 0x06, 0x86, 0x00, 0x00, 0xF0,  // the vector F000:0184h
+        0x58, 0x1F, 0xCD, 0x21,                                      // POP AX; POP DS; INT 21h
+        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,                    // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
+        0xC7, 0x06, 0x84, 0x00, 0x00, 0x00, 0xC7, 0x06, 0x86, 0x00, 0x00, 0x28,  // the vector 2800:0000h
+        0x58, 0x1F, 0xC3,                                            // POP AX; POP DS; RET
+    };
+    static_assert(HOOK_SEG == 0x2800, "the handler's own vector");
+    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, HOOK_SEG, (uint16_t)i, handler[i]);
+    rt_write16(c, 0, 0x0084, 0x0000);
+    rt_write16(c, 0, 0x0086, HOOK_SEG);
+}
+
 // A program's start: a command tail of `tails` at PSP 0080h (length, text,
 // 0Dh), the environment at PSP 002Ch, a resident copy or none, the buffer
 // size and the fit flag; DF clear as DOS starts a program.
@@ -102,6 +126,7 @@ void put_start(CpuState* c, KtGenRand& rand, const std::vector<const char*>& tai
     rt_write16(c, c->cs, PPS_DATA_SIZE, size);
     rt_write8(c, c->cs, PPS_FIT_FLAG, (uint8_t)rand.below(3));
     c->flags &= (uint16_t)~RT_DF;
+    put_exit_poll(c);
 }
 
 // No tail names a file that only the search through the PMD directories
@@ -120,6 +145,10 @@ void install_setup(CpuState* c, KtGenRand& rand) {
     put_start(c, rand, tails, 0x0400, sizes[rand.below(3)]);
 }
 
+// The resident copy's buffer sizes of those states: DATA.PPS (100 bytes)
+// overfills the first two, fills the third.
+const uint16_t RESIDENT_SIZES[4] = {0x0040, 0x0063, 0x0064, 0x0400};
+
 // The same from states that reach those departures, but the search's: a
 // file larger than the buffer, a buffer of nearly 64 KB (its end wraps in
 // the program's sum), a resident copy's buffer that the file fills or
@@ -127,29 +156,29 @@ void install_setup(CpuState* c, KtGenRand& rand) {
 void install_mends_setup(CpuState* c, KtGenRand& rand) {
     static const std::vector<const char*> tails = {" BIG", " /1 BIG", " /f BIG", " DATA", "", " /63 NAME.X"};
     static const uint16_t sizes[] = {0x0400, 0xFE10, 0xFFF0};
-    static const uint16_t resident[] = {0x0040, 0x0063, 0x0064, 0x0400};
-    put_start(c, rand, tails, resident[rand.below(4)], sizes[rand.below(3)]);
+    put_start(c, rand, tails, RESIDENT_SIZES[rand.below(4)], sizes[rand.below(3)]);
 }
 
 // Where the translation departs on purpose from the program's own count or
 // read, the runs agree but there: at the keep-resident only DX differs, the
 // translation keeping more paragraphs (a file larger than the buffer, a
 // buffer whose end wraps); at the refusal of a file too large for a resident
-// copy's buffer (0200h in its segment, CX its size + 1) only the byte past
-// that buffer differs, which the program's read overwrote and the
-// translation put back.
+// copy's buffer (0200h in its segment) only the byte past that buffer
+// differs, which the program's read overwrote and the translation put back.
 std::string judge_mends(const KtDiffResult& r) {
     if (r.difference.empty()) return "";
     const KtRegs& l = r.listing.regs;
     const KtRegs& t = r.translation.regs;
     const bool one_line = r.difference.find('\n') + 1 == r.difference.size();
-    const uint16_t ax = l.w[0], cx = l.w[2], dx = l.w[3];
+    const uint16_t ax = l.w[0], dx = l.w[3];
     if (one_line && ax == 0x3100 && kt_changed(l, t) == "dx" && t.w[3] > dx) return "";
-    char at[40];
-    snprintf(at, sizeof at, "memory differs at %05xh:", (unsigned)(FAKE_DRIVER_SEG * 16u + 0x0200 + cx - 1));
-    if (one_line && ax == 0x4C02 && dx == PPS_MSG_TOO_LARGE && r.difference.rfind(at, 0) == 0 &&
-        r.difference.find("bytes differ") == std::string::npos)
-        return "";
+    for (uint16_t size : RESIDENT_SIZES) {
+        char at[40];
+        snprintf(at, sizeof at, "memory differs at %05xh:", (unsigned)(FAKE_DRIVER_SEG * 16u + 0x0200 + size));
+        if (one_line && ax == 0x4C02 && dx == PPS_MSG_TOO_LARGE && r.difference.rfind(at, 0) == 0 &&
+            r.difference.find("bytes differ") == std::string::npos)
+            return "";
+    }
     return r.difference;
 }
 
