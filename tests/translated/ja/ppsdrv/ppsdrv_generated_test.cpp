@@ -5,12 +5,12 @@
 // of four: INT 63h on a handler of its own (an IRET before the bytes "PDR"
 // at its offset + 2) in a segment of its own, which both runs enter.
 //
-// The installation runs on the fixture's game folder (two data files) with
-// the image's texts, default extension and own tail, from a command tail of
-// a table, an environment of a table and, one state in two, a resident copy
-// on INT 64h whose buffer service answers. Its runs end at the program's
-// end (an exit or keep-resident outside a DOS run), which both reach within
-// a budget that takes the time of the file services.
+// The installation runs on the fixture's game folder (three data files)
+// with the image's texts, default extension and own tail, from a command
+// tail of a table, an environment of a table and, three states in four, a
+// resident copy on INT 64h whose buffer service answers. Its runs end at the
+// program's end (an exit or keep-resident outside a DOS run), which both
+// reach within a budget that takes the time of the file services.
 #include <stdio.h>
 #include <string.h>
 
@@ -207,7 +207,11 @@ const KtGenProgram ppsdrv_generated = [] {
         {
             // The jump to the installation, from states that reach where the
             // translation departs on purpose.
-            kt_gen_row(0x0100).with_setup(install_mends_setup).with_judge(judge_mends).with_states(32).with_budget(FILE_BUDGET),
+            kt_gen_row(0x0100)
+                .with_setup(install_mends_setup)
+                .with_judge(judge_mends)
+                .with_states(32)
+                .with_budget(FILE_BUDGET),
             kt_gen_row(0x0103).cannot(
                 "the INT 64h entry is a jump over the header to the service tests at 010Ch, which no listing holds "
                 "and which are no entry"),
