@@ -71,6 +71,10 @@ void put_resident_copy(CpuState* c, KtGenRand& rand, uint16_t size) {
                                0xBA, 0x00, 0x02, 0xB9, (uint8_t)size, (uint8_t)(size >> 8),  // MOV DX; MOV CX
                                0x0E, 0x1F, 0xCF};                                         // PUSH CS; POP DS; IRET
     for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)(0x10 + i), handler[i]);
+    // The copy is the same program: its read-error text where the program's is.
+    const KtImage own = kt_pps_image();
+    for (uint16_t o = PPS_MSG_READ_ERROR; o < PPS_BUFFER_FILE; o++)
+        rt_write8(c, FAKE_DRIVER_SEG, o, kt_image_at(own, o));
     rt_write16(c, 0, 0x0190, 0x0010);
     rt_write16(c, 0, 0x0192, FAKE_DRIVER_SEG);
 }
@@ -92,20 +96,27 @@ void put_environment(CpuState* c, KtGenRand& rand) {
 // flags returned by RETF 2) but passes a LOOP, a polling point, before the
 // program's end (AH=4Ch, 31h): the runs' end outside a DOS run compares no
 // counts, the polling point compares the count of the blocks before it.
-void put_exit_poll(CpuState* c) {
+// With the byte at HOOK_SEG:0080h set (`failing`) it fails every read
+// (AH=3Fh) with CF and AX = 5, as a read of a bad disk.
+void put_int21_handler(CpuState* c, bool failing) {
     static const uint8_t handler[] = {
+        0x80, 0xFC, 0x3F, 0x75, 0x0F, 0x2E, 0x80, 0x3E, 0x80, 0x00, 0x00, 0x74, 0x07,  // CMP AH,3Fh; JNZ; CMP byte CS:[0080h],0; JZ
+        0xB8, 0x05, 0x00, 0xF9, 0xCA, 0x02, 0x00,                    // MOV AX,5; STC; RETF 2
         0x80, 0xFC, 0x4C, 0x74, 0x0B, 0x80, 0xFC, 0x31, 0x74, 0x06,  // CMP AH,4Ch; JZ end; CMP AH,31h; JZ end
         0xE8, 0x0E, 0x00, 0xCA, 0x02, 0x00,                          // CALL dos; RETF 2
         0xB9, 0x02, 0x00, 0xE2, 0xFE, 0xE8, 0x03, 0x00, 0xCA, 0x02, 0x00,  // end: MOV CX,2; LOOP $; CALL dos
-        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,                    // dos: PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
-        0xC7, 0x06, 0x84, 0x00, 0x84, 0x01, 0xC7, 0x06, 0x86, 0x00, 0x00, 0xF0,  // the vector F000:0184h
-        0x58, 0x1F, 0xCD, 0x21,                                      // POP AX; POP DS; INT 21h
-        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,                    // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
-        0xC7, 0x06, 0x84, 0x00, 0x00, 0x00, 0xC7, 0x06, 0x86, 0x00, 0x00, 0x28,  // the vector 2800:0000h
-        0x58, 0x1F, 0xC3,                                            // POP AX; POP DS; RET
+        0x06, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xC0,                    // dos: PUSH ES; PUSH AX; MOV AX,0; MOV ES,AX
+        0x26, 0xC7, 0x06, 0x84, 0x00, 0x84, 0x01,                    // the vector F000:0184h
+        0x26, 0xC7, 0x06, 0x86, 0x00, 0x00, 0xF0,
+        0x58, 0x07, 0xCD, 0x21,                                      // POP AX; POP ES; INT 21h
+        0x06, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xC0,                    // PUSH ES; PUSH AX; MOV AX,0; MOV ES,AX
+        0x26, 0xC7, 0x06, 0x84, 0x00, 0x00, 0x00,                    // the vector 2800:0000h
+        0x26, 0xC7, 0x06, 0x86, 0x00, 0x00, 0x28,
+        0x58, 0x07, 0xC3,                                            // POP AX; POP ES; RET
     };
     static_assert(HOOK_SEG == 0x2800, "the handler's own vector");
     for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, HOOK_SEG, (uint16_t)i, handler[i]);
+    rt_write8(c, HOOK_SEG, 0x0080, failing);
     rt_write16(c, 0, 0x0084, 0x0000);
     rt_write16(c, 0, 0x0086, HOOK_SEG);
 }
@@ -114,7 +125,7 @@ void put_exit_poll(CpuState* c) {
 // 0Dh), the environment at PSP 002Ch, a resident copy or none, the buffer
 // size and the fit flag; DF clear as DOS starts a program.
 void put_start(CpuState* c, KtGenRand& rand, const std::vector<const char*>& tails, uint16_t resident_size,
-               uint16_t size) {
+               uint16_t size, bool failing_reads) {
     const char* t = tails[rand.below((uint32_t)tails.size())];
     uint16_t n = (uint16_t)strlen(t);
     rt_write8(c, c->ds, 0x0080, (uint8_t)n);
@@ -126,15 +137,16 @@ void put_start(CpuState* c, KtGenRand& rand, const std::vector<const char*>& tai
     rt_write16(c, c->cs, PPS_DATA_SIZE, size);
     rt_write8(c, c->cs, PPS_FIT_FLAG, (uint8_t)rand.below(3));
     c->flags &= (uint16_t)~RT_DF;
-    put_exit_poll(c);
+    put_int21_handler(c, failing_reads);
 }
 
 // No tail names a file that only the search through the PMD directories
-// finds, and every file fits the buffers: the translation reads a file
-// found so into its own segment (the program's read would go to the
-// environment's, left in DS by the search), keeps what a file larger than
-// the buffer needs (the program keeps only the buffer) and looks for the
-// byte past a resident copy's buffer that the program's read overwrites.
+// finds, every file fits the buffers and every read succeeds: the
+// translation reads a file found so into its own segment (the program's
+// read would go to the environment's, left in DS by the search), keeps what
+// a file larger than the buffer needs (the program keeps only the buffer),
+// puts back the byte past a resident copy's buffer that the program's read
+// overwrites, and prints a read error's message from its own segment.
 void install_setup(CpuState* c, KtGenRand& rand) {
     static const std::vector<const char*> tails = {
         "",      " /32",     " -63",        " /8/16",     " /0",       " /64",       " /300",        " /32X",
@@ -142,7 +154,7 @@ void install_setup(CpuState* c, KtGenRand& rand) {
         " MISSING", " NAME.X,DATA", " A.B\\DATA", " /2 /f DATA", "   ", " /1DATA", " DATA.PPS /R", " -R/q",
     };
     static const uint16_t sizes[] = {0x0400, 0x2000, 0xFC00};
-    put_start(c, rand, tails, 0x0400, sizes[rand.below(3)]);
+    put_start(c, rand, tails, 0x0400, sizes[rand.below(3)], false);
 }
 
 // The resident copy's buffer sizes of those states: DATA.PPS (100 bytes)
@@ -152,11 +164,11 @@ const uint16_t RESIDENT_SIZES[4] = {0x0040, 0x0063, 0x0064, 0x0400};
 // The same from states that reach those departures, but the search's: a
 // file larger than the buffer, a buffer of nearly 64 KB (its end wraps in
 // the program's sum), a resident copy's buffer that the file fills or
-// overfills.
+// overfills, and one state in six whose reads fail.
 void install_mends_setup(CpuState* c, KtGenRand& rand) {
     static const std::vector<const char*> tails = {" BIG", " /1 BIG", " /f BIG", " DATA", "", " /63 NAME.X"};
     static const uint16_t sizes[] = {0x0400, 0xFE10, 0xFFF0};
-    put_start(c, rand, tails, RESIDENT_SIZES[rand.below(4)], sizes[rand.below(3)]);
+    put_start(c, rand, tails, RESIDENT_SIZES[rand.below(4)], sizes[rand.below(3)], rand.below(6) == 0);
 }
 
 // Where the translation departs on purpose from the program's own count or
@@ -164,7 +176,12 @@ void install_mends_setup(CpuState* c, KtGenRand& rand) {
 // translation keeping more paragraphs (a file larger than the buffer, a
 // buffer whose end wraps); at the refusal of a file too large for a resident
 // copy's buffer (0200h in its segment) only the byte past that buffer
-// differs, which the program's read overwrote and the translation put back.
+// differs, which the program's read overwrote and the translation put back;
+// at the read error of a load into a resident copy only DS differs, which
+// the translation sets to its own segment so that the message printed is
+// the running program's (the copy's segment, left by its buffer service,
+// would print the copy's bytes at 0242h, effect data where the copy keeps
+// its buffer from 01EBh).
 std::string judge_mends(const KtDiffResult& r) {
     if (r.difference.empty()) return "";
     const KtRegs& l = r.listing.regs;
@@ -172,6 +189,9 @@ std::string judge_mends(const KtDiffResult& r) {
     const bool one_line = r.difference.find('\n') + 1 == r.difference.size();
     const uint16_t ax = l.w[0], dx = l.w[3];
     if (one_line && ax == 0x3100 && kt_changed(l, t) == "dx" && t.w[3] > dx) return "";
+    // DS is word 9, SS (the program's segment, as the state starts) word 11.
+    if (one_line && ax == 0x4C01 && kt_changed(l, t) == "ds" && l.w[9] == FAKE_DRIVER_SEG && t.w[9] == l.w[11])
+        return "";
     for (uint16_t size : RESIDENT_SIZES) {
         char at[40];
         snprintf(at, sizeof at, "memory differs at %05xh:", (unsigned)(FAKE_DRIVER_SEG * 16u + 0x0200 + size));
