@@ -503,6 +503,33 @@ TEST_F(PpsdrvInstall, ResidentCopyLoadRefusalsAndRemoval) {
     EXPECT_EQ(out.find("PPS NOTRES"), 0u) << out;
 }
 
+// A buffer of nearly 64 KB stays resident whole: the program's own sum of
+// its end wraps to a few paragraphs, which would leave the buffer that
+// INT 64h AH=04h reports in memory the driver does not keep.
+TEST_F(PpsdrvInstall, ABufferOfNearly64KBStaysResidentWhole) {
+    im = kt_pps_image(0xFFF0);
+    struct Case {
+        const char* tail;
+        long kept, offset;
+    } cases[] = {
+        {"", (0x01EB + 0xFFF0 + 0x10) >> 4, PPS_BUFFER_NO_FILE},
+        {" DATA", (0x026C + 0xFFF0) >> 4, PPS_BUFFER_FILE},
+        {" /f DATA", 0x26 + (100 >> 4), PPS_BUFFER_FILE},
+    };
+    for (const Case& c : cases) {
+        KtChild ch = kt_run_child([&] {
+            int code = run(c.tail);
+            printf("\nV code %d\nV kept %u\nV offset %d\n", code, kept(),
+                   kt_peek16(*cpu, kt_lin(rseg(), PPS_DATA_OFFSET)));
+            fflush(stdout);
+        });
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
+        EXPECT_EQ(v["code"], 0x300) << "\"" << c.tail << "\"\n" << ch.out << ch.err;
+        EXPECT_EQ(v["kept"], c.kept) << "\"" << c.tail << "\"";
+        EXPECT_EQ(v["offset"], c.offset) << "\"" << c.tail << "\"";
+    }
+}
+
 // A data file that only the search through the PMD directories finds is
 // read into the driver's buffer, although the search leaves the
 // environment's segment in DS. The program's start is the test's: its entry
