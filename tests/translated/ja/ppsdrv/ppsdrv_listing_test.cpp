@@ -19,7 +19,7 @@ namespace ppsdrv_listing_test {
 namespace {
 
 [[maybe_unused]] const bool ppsdrv_checked =
-    kt_check_register("PPSDRV.COM", "number and name routines",
+    kt_check_register("PPSDRV.COM", "installation",
                       [] { return kt_listing_head(0x100) + ppsdrv_install_listing_body; });
 [[maybe_unused]] const bool ppsdrv_resident_checked =
     kt_check_register("PPSDRV.COM", "resident routines",

@@ -503,6 +503,90 @@ TEST_F(PpsdrvInstall, ResidentCopyLoadRefusalsAndRemoval) {
     EXPECT_EQ(out.find("PPS NOTRES"), 0u) << out;
 }
 
+// A buffer of nearly 64 KB stays resident whole: the program's own sum of
+// its end wraps to a few paragraphs, which would leave the buffer that
+// INT 64h AH=04h reports in memory the driver does not keep.
+TEST_F(PpsdrvInstall, ABufferOfNearly64KBStaysResidentWhole) {
+    im = kt_pps_image(0xFFF0);
+    struct Case {
+        const char* tail;
+        long kept, offset;
+    } cases[] = {
+        {"", (0x01EB + 0xFFF0 + 0x10) >> 4, PPS_BUFFER_NO_FILE},
+        {" DATA", (0x026C + 0xFFF0) >> 4, PPS_BUFFER_FILE},
+        {" /f DATA", 0x26 + (100 >> 4), PPS_BUFFER_FILE},
+    };
+    for (const Case& c : cases) {
+        KtChild ch = kt_run_child([&] {
+            int code = run(c.tail);
+            printf("\nV code %d\nV kept %u\nV offset %d\n", code, kept(),
+                   kt_peek16(*cpu, kt_lin(rseg(), PPS_DATA_OFFSET)));
+            fflush(stdout);
+        });
+        std::map<std::string, long long> v = kt_pmd_values(ch.out);
+        EXPECT_EQ(v["code"], 0x300) << "\"" << c.tail << "\"\n" << ch.out << ch.err;
+        EXPECT_EQ(v["kept"], c.kept) << "\"" << c.tail << "\"";
+        EXPECT_EQ(v["offset"], c.offset) << "\"" << c.tail << "\"";
+    }
+}
+
+// A data file that only the search through the PMD directories finds is
+// read into the driver's buffer, although the search leaves the
+// environment's segment in DS. The program's start is the test's: its entry
+// writes PMD into the environment block DOS gave it, and INT 21h goes
+// through a handler of the test's that refuses the first open of the name
+// from the tail (as on a drive without the file) and hands every other
+// call to DOS.
+const uint16_t HOOK_SEG = 0x9000;
+int refused_opens = 0;
+
+void int21_refusing_the_first_open(CpuState* cpu) {
+    if (cpu->ax == 0x3D00 && cpu->dx == PPS_FILE_NAME && refused_opens++ == 0) {
+        rt_iret(cpu);
+        cpu->ax = 2;
+        cpu->flags |= RT_CF;
+        return;
+    }
+    kt_poke16(*cpu, 0x84, 0x0100 + 4 * 0x21);
+    kt_poke16(*cpu, 0x86, 0xF000);
+    dos_int(cpu, 0x21);
+    kt_poke16(*cpu, 0x84, 0x0100);
+    kt_poke16(*cpu, 0x86, HOOK_SEG);
+    uint16_t cf = cpu->flags & RT_CF;
+    rt_iret(cpu);
+    cpu->flags = (uint16_t)((cpu->flags & ~RT_CF) | cf);
+}
+
+void start_with_pmd_directories(CpuState* cpu) {
+    static const char env[] = "PMD=D1;D2\0";
+    uint16_t seg = rt_read16(cpu, cpu->ds, 0x002C);
+    for (uint16_t i = 0; i < sizeof env; i++) rt_write8(cpu, seg, i, (uint8_t)env[i]);
+    kt_poke16(*cpu, 0x84, 0x0100);
+    kt_poke16(*cpu, 0x86, HOOK_SEG);
+    RT_TAIL(cpu, ppsdrv_0100);
+}
+
+TEST_F(PpsdrvInstall, AFileFoundThroughThePmdDirectoriesIsReadIntoTheBuffer) {
+    kt_program_clear();
+    kt_twin_com("PPSDRV.COM", im.file, start_with_pmd_directories);
+    KtBytes hook(32, 0xCF);
+    kt_poke_bytes(*cpu, kt_lin(HOOK_SEG, 0x0100), hook);
+    rt_module_add(kt_twin("INT21", 0x100, hook.data(), 0, 0x0100, int21_refusing_the_first_open), HOOK_SEG, 0x20);
+    refused_opens = 0;
+    int code = -1;
+    std::string err = kt_pmd_stderr([&] { code = run(" DATA"); });
+    ASSERT_EQ(code, 0x300) << err;
+    EXPECT_EQ(refused_opens, 1) << err;
+    EXPECT_NE(err.find("open \"D1\\DATA.PPS\" -> handle"), std::string::npos) << err;
+    uint16_t s = rseg();
+    EXPECT_EQ(kt_peek16(*cpu, 0x190), PPS_INT64_HANDLER);
+    EXPECT_EQ(kt_peek16(*cpu, kt_lin(s, PPS_DATA_OFFSET)), PPS_BUFFER_FILE);
+    EXPECT_EQ(kept(), (0x026C + 0x0400) >> 4);
+    KtBytes f = kt_read_file(game_dir + "/DATA.PPS");
+    KtBytes buffer(cpu->mem + kt_lin(s, PPS_BUFFER_FILE), cpu->mem + kt_lin(s, PPS_BUFFER_FILE) + f.size());
+    EXPECT_EQ(buffer, f);
+}
+
 }  // namespace
 
 }  // namespace ppsdrv_test
