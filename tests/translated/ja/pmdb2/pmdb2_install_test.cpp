@@ -317,6 +317,10 @@ TEST_F(Pmdb2Install, OptionsAndSizes) {
         EXPECT_EQ(v["hooked"], c.code == 0x300) << c.tail;
         EXPECT_NE(ch.out.find(c.out), std::string::npos) << "\"" << c.tail << "\"\n" << ch.out;
         for (auto& w : c.want) EXPECT_EQ(v[w.first], w.second) << "\"" << c.tail << "\" " << w.first;
+        // With the key checks off the resident message says nothing of them.
+        if (c.want.count("keys") && c.want.at("keys") == 0) {
+            EXPECT_EQ(ch.out.find(" KEYS"), std::string::npos) << "\"" << c.tail << "\"\n" << ch.out;
+        }
         if (c.code == 1 && std::string(c.out) == "BADOPT") {
             EXPECT_NE(ch.err.find("bad option"), std::string::npos) << ch.err;
         }
