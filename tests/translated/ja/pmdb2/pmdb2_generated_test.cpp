@@ -403,6 +403,43 @@ const std::vector<KtGenRow> RHYTHM_ROWS = {
     kt_gen_row(0x13A0).with_setup(rhythm_pattern_back),
 };
 
+// ---------------------------------------------------------------------------
+// The board interrupt's paths and the timer B reload
+// (pmdb2_board_listing_body.asm).
+
+// Inside the handler: the interrupted program's AX and DX, then the
+// handler's CX and DS, pushed on the one stack below the interrupt's frame
+// (the handler's own stack the same as the interrupted one here), the saved
+// SS:SP the place of DX; the handler returning by IRET in seven states of
+// eight (else it chains to the previous handler, a drawn far address).
+const std::vector<uint16_t> BOARD_PUSHED = {0x1357, 0x0188, 0x2222, 0x4444};
+void board_path_state(CpuState* c, KtGenRand& r) {
+    rt_write16(c, c->cs, 0x315E, c->ss);
+    rt_write16(c, c->cs, 0x3160, (uint16_t)(c->sp - 10));
+    rt_write8(c, c->cs, 0x0110, r.below(8) ? (uint8_t)(1 + r.below(255)) : 0);
+    if (r.below(2)) rt_write8(c, c->ds, 0x31B9, 1);
+}
+// The fast-forward keys in the BIOS's key state: those of mask 10h and code
+// 73h, one of them or none, or a drawn byte.
+void reload_keys_state(CpuState* c, KtGenRand& r) {
+    static const uint8_t keys[] = {0x18, 0x1C, 0x10, 0x08, 0x00};
+    rt_write8(c, 0, 0x0538, r.below(6) ? keys[r.below(5)] : r.byte());
+    if (r.below(2)) rt_write8(c, c->ds, 0x31E0, 0x10);
+}
+
+const std::vector<KtGenRow> BOARD_ROWS = {
+    kt_gen_row(0x2941).interrupt().with_pushed(BOARD_PUSHED).with_callees({0x29C7, 0x2A10}).with_setup(board_path_state),
+    kt_gen_row(0x295E)
+        .interrupt()
+        .with_pushed({0x1357, 0x0188, 0x2222, 0x4444, 0x5555, 0x6666})
+        .with_callees({0x29C7, 0x2A10})
+        .with_setup([](CpuState* c, KtGenRand& r) {
+            board_path_state(c, r);
+            rt_write16(c, c->cs, 0x3160, (uint16_t)(c->sp - 10));
+        }),
+    kt_gen_row(0x2A97).with_setup(reload_keys_state),
+};
+
 // The sequence commands' inputs as a part loop hands them over: DI on a part
 // record and SI on operands in the music data. A drawn DI or SI elsewhere is
 // moved there with the bytes it pointed at (the compared fields the state
@@ -524,6 +561,7 @@ const KtGenProgram pmdb2_generated = [] {
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
     p.rows.insert(p.rows.end(), RHYTHM_ROWS.begin(), RHYTHM_ROWS.end());
+    p.rows.insert(p.rows.end(), BOARD_ROWS.begin(), BOARD_ROWS.end());
     for (const KtGenRow& row : command_rows()) p.rows.push_back(row);
     return p;
 }();
