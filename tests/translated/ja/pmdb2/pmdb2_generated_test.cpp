@@ -412,8 +412,12 @@ const std::vector<KtGenRow> RHYTHM_ROWS = {
 // (the handler's own stack the same as the interrupted one here), the saved
 // SS:SP the place of DX; the handler returning by IRET in seven states of
 // eight (else it chains to the previous handler, a drawn far address).
+// No deferred start or stop: the stop's silencing reads the mixer register
+// from the chip, which is not rolled back between the two runs and so holds
+// what the listing's run wrote there.
 const std::vector<uint16_t> BOARD_PUSHED = {0x1357, 0x0188, 0x2222, 0x4444};
 void board_path_state(CpuState* c, KtGenRand& r) {
+    rt_write8(c, c->ds, PMD_REQUESTS, 0);
     rt_write16(c, c->cs, 0x315E, c->ss);
     rt_write16(c, c->cs, 0x3160, (uint16_t)(c->sp - 10));
     rt_write8(c, c->cs, 0x0110, r.below(8) ? (uint8_t)(1 + r.below(255)) : 0);
@@ -427,16 +431,42 @@ void reload_keys_state(CpuState* c, KtGenRand& r) {
     if (r.below(2)) rt_write8(c, c->ds, 0x31E0, 0x10);
 }
 
+// The resume refusing (the voice loads of the second bank are no
+// listing's): a song playing, or stopped without a pause.
+void resume_refused(CpuState* c, KtGenRand& r) {
+    const bool playing = r.below(2);
+    rt_write8(c, c->ds, PMD_PLAYING, playing ? (uint8_t)(r.below(4) ? 1 : r.byte() | 1) : 0);
+    rt_write8(c, c->ds, PMD_PAUSED, playing ? (uint8_t)r.below(2) : (uint8_t)(r.below(3) ? 0 : 2 + r.below(254)));
+}
+// The skip to a bar over a song in three states of four: FM part 1 active
+// and masked on a long note (its loop only counts, so the song neither ends
+// nor loops), a bar of one to three steps, the bar asked for at or up to
+// three past the current one.
+void skip_song(CpuState* c, KtGenRand& r) {
+    if (!r.below(4)) return;
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, off, v); };
+    rt_write16(c, c->ds, PMD_REC_FM1, 0x3C00);
+    w8(PMD_REC_FM1 + PMD_PART_MUTE, 1);
+    w8(PMD_REC_FM1 + PMD_PART_LENGTH, 0xFF);
+    w8(PMD_REC_FM1 + 0x32, 0);
+    w8(PMD_LOOP_COUNT, (uint8_t)r.below(3));
+    w8(0x31B1, (uint8_t)(1 + r.below(3)));
+    w8(0x31B2, 0);
+    const uint8_t bar = (uint8_t)r.below(8);
+    w8(PMD_BAR, bar);
+    rt_set_al(c, (uint8_t)(bar + r.below(4)));
+}
+
 const std::vector<KtGenRow> BOARD_ROWS = {
+    kt_gen_row(0x2441).with_callees({0x0AC2, 0x0AAE, 0x1B82}).with_setup(resume_refused),
+    kt_gen_row(0x2540).with_callees({0x09DF, 0x2A82}).with_setup(skip_song),
     kt_gen_row(0x2941).interrupt().with_pushed(BOARD_PUSHED).with_callees({0x29C7, 0x2A10}).with_setup(board_path_state),
+    // Past the both-timers path's pushes of BX and SI.
     kt_gen_row(0x295E)
         .interrupt()
         .with_pushed({0x1357, 0x0188, 0x2222, 0x4444, 0x5555, 0x6666})
         .with_callees({0x29C7, 0x2A10})
-        .with_setup([](CpuState* c, KtGenRand& r) {
-            board_path_state(c, r);
-            rt_write16(c, c->cs, 0x3160, (uint16_t)(c->sp - 10));
-        }),
+        .with_setup(board_path_state),
     kt_gen_row(0x2A97).with_setup(reload_keys_state),
 };
 
