@@ -325,12 +325,13 @@ void pmdb2_232a(CpuState* cpu) { set_hook(cpu, PMD_STEP_HOOK, 0x80); }
 void pmdb2_2347(CpuState* cpu) { set_hook(cpu, PMD_TICK_HOOK, 0x40); }
 
 void pmdb2_2364(CpuState* cpu) {
-    // MOV AL,[073Ah]; MOV AH,[073Bh]; MOV [313Bh],AL; MOV [313Ah],AH; RET
+    // MOV AL,[073Ah]; MOV [313Bh],AL; MOV AL,[073Bh]; MOV [313Ah],AL; RET:
+    // both bytes pass through AL (13 bytes up to the next service)
     cpu->cycles += 5;
     rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
-    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
     pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
-    pmdb2_put8(cpu, PMD_CALLER_AH, rt_ah(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
+    pmdb2_put8(cpu, PMD_CALLER_AH, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 

@@ -457,7 +457,38 @@ void skip_song(CpuState* c, KtGenRand& r) {
     rt_set_al(c, (uint8_t)(bar + r.below(4)));
 }
 
+// The key-off threshold on a part record (pmdb2_parts_listing_body.asm): its
+// fraction 0 in half the states.
+void threshold_state(CpuState* c, KtGenRand& r) {
+    const uint16_t rec = (uint16_t)(PMD_PART_RECORDS + 0x40 * r.below(15));
+    c->di = rec;
+    if (r.below(2)) rt_write8(c, c->ds, (uint16_t)(rec + 0x3F), 0);
+}
+
+// The song start while a timer path runs (pmdb2_song_listing_body.asm): the
+// request deferred in three states of four (the start proper runs into the
+// part loop, which no listing holds).
+void start_busy(CpuState* c, KtGenRand& r) {
+    if (!r.below(4)) return;
+    rt_write8(c, c->ds, r.below(2) ? 0x31DA : 0x31DB, (uint8_t)(r.below(2) ? 1 : r.byte() | 1));
+}
+
+// A register write through the current bank's ports to no register that
+// arms or unmasks the board's interrupt (the timers, 27h, 29h, the second
+// bank's flag control 10h): the board is not rolled back between the two
+// runs, so such a write of the listing's run raises the interrupt at
+// another point of the translation's.
+void write_no_interrupt_register(CpuState* c, KtGenRand&) {
+    const uint8_t dh = rt_dh(c);
+    if (dh == 0x10 || (dh >= 0x24 && dh <= 0x29)) rt_set_dh(c, (uint8_t)(0x40 | (dh & 0x0F)));
+}
+
 const std::vector<KtGenRow> BOARD_ROWS = {
+    kt_gen_row(0x2155).with_setup(write_no_interrupt_register),
+    kt_gen_row(0x0B88).with_setup(threshold_state),
+    kt_gen_row(0x079B).with_setup(start_busy),
+    kt_gen_row(0x07AF).cannot("the start runs into its part loop at 0805h, which no listing holds"),
+    kt_gen_row(0x07E4).cannot("it runs into the start's part loop at 0805h, which no listing holds"),
     kt_gen_row(0x2441).with_callees({0x0AC2, 0x0AAE, 0x1B82}).with_setup(resume_refused),
     kt_gen_row(0x2540).with_callees({0x09DF, 0x2A82}).with_setup(skip_song),
     kt_gen_row(0x2941).interrupt().with_pushed(BOARD_PUSHED).with_callees({0x29C7, 0x2A10}).with_setup(board_path_state),
@@ -496,6 +527,13 @@ void command_inputs(CpuState* c, KtGenRand& rand) {
     }
 }
 
+// The same with the part muted in half the states: commands whose sounding
+// way runs into bytes no listing holds are cases only where it is muted.
+void muted_command_inputs(CpuState* c, KtGenRand& rand) {
+    command_inputs(c, rand);
+    if (rand.below(2)) rt_write8(c, c->ds, (uint16_t)(c->di + PMD_PART_MUTE), (uint8_t)(1 << rand.below(3)));
+}
+
 // The loop start's counter in the song: song base and effect base in the
 // data areas, the offset word within them.
 void loop_inputs(CpuState* c, KtGenRand& rand) {
@@ -519,7 +557,7 @@ std::vector<KtGenRow> command_rows() {
     std::vector<KtGenRow> rows;
     for (uint16_t off : {0x0F26, 0x0F27, 0x0F28, 0x0F29, 0x0F2A, 0x0F2B, 0x0F2D, 0x0F36, 0x0F47, 0x0F77, 0x0F8B,
                          0x0F96, 0x0FA3, 0x0FB2, 0x0FB7, 0x0FFB, 0x1035, 0x107F, 0x10FF, 0x117F, 0x1253,
-                         0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x129D, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
+                         0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
                          0x13F0, 0x13F5, 0x13FB, 0x1400, 0x141B, 0x1447, 0x1468, 0x146C, 0x1471, 0x1475, 0x1479, 0x1488,
                          0x148E, 0x149B, 0x14A1, 0x14AC, 0x14BA, 0x14C5, 0x1505, 0x152D, 0x1536, 0x153B, 0x1550,
                          0x15A3, 0x15FB, 0x1658, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
@@ -528,7 +566,8 @@ std::vector<KtGenRow> command_rows() {
     rows.push_back(kt_gen_row(0x10A9).with_setup(slot_mask_inputs));
     rows.push_back(kt_gen_row(0x1124).with_setup(command_inputs).with_callees({0x0594, 0x06AF}));
     rows.push_back(kt_gen_row(0x117A).with_setup(command_inputs).with_callees({0x074C}));
-    rows.push_back(kt_gen_row(0x11A7).with_setup(command_inputs).with_callees({0x1E3D}));
+    rows.push_back(kt_gen_row(0x11A7).with_setup(muted_command_inputs).with_callees({0x1E3D}));
+    rows.push_back(kt_gen_row(0x129D).with_setup(muted_command_inputs));
     rows.push_back(kt_gen_row(0x1212).with_setup(command_inputs).with_callees({0x1DAC, 0x1729}));
     rows.push_back(kt_gen_row(0x13A8).with_setup(command_inputs).with_callees({0x1B82}));
     // These two end in the LFO restart inside the note start (1E6Bh).
