@@ -385,7 +385,8 @@ void pmdb2_2a97(CpuState* cpu) {
     if (rt_jnz(cpu)) {
         // The fast-forward keys: those of mask 31E0h and the key of code 73h.
         // PUSH DS; XOR AX,AX; MOV DS,AX; MOV AL,[0538h]; POP DS; MOV BL,[31E0h];
-        // MOV CL,AL; AND CL,BL; CMP CL,BL; JNZ
+        // MOV CL,AL; AND CL,BL; CMP CL,BL; JZ (over a near JMP to the
+        // normal value: the room up to the JMP at 2AC7h holds both tests so)
         cpu->cycles += 10;
         pmdb2_push16(cpu, cpu->ds);
         cpu->ax = 0;
@@ -396,7 +397,7 @@ void pmdb2_2a97(CpuState* cpu) {
         rt_set_lo(&cpu->cx, (uint8_t)(rt_al(cpu) & rt_lo(cpu->bx)));
         pmdb2_cmp8(cpu, rt_lo(cpu->cx), rt_lo(cpu->bx));
         if (rt_jz(cpu)) {
-            // TEST AL,8; JZ
+            // TEST AL,8; JNZ (over a near JMP to the normal value)
             cpu->cycles += 2;
             pmdb2_logic8(cpu, rt_al(cpu) & 8);
             if (rt_jnz(cpu)) {
@@ -408,6 +409,8 @@ void pmdb2_2a97(CpuState* cpu) {
                 RT_TAIL(cpu, pmd_write_opna);
             }
         }
+        // JMP .normal
+        cpu->cycles += 1;
     }
     // MOV DL,[31ADh]; MOV [31F0h],DL; JMP 2107h
     cpu->cycles += 3;

@@ -325,12 +325,13 @@ void pmdb2_232a(CpuState* cpu) { set_hook(cpu, PMD_STEP_HOOK, 0x80); }
 void pmdb2_2347(CpuState* cpu) { set_hook(cpu, PMD_TICK_HOOK, 0x40); }
 
 void pmdb2_2364(CpuState* cpu) {
-    // MOV AL,[073Ah]; MOV AH,[073Bh]; MOV [313Bh],AL; MOV [313Ah],AH; RET
+    // MOV AL,[073Ah]; MOV [313Bh],AL; MOV AL,[073Bh]; MOV [313Ah],AL; RET:
+    // both bytes pass through AL (13 bytes up to the next service)
     cpu->cycles += 5;
     rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_STATE));
-    rt_set_ah(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
     pmdb2_put8(cpu, PMD_CALLER_AL, rt_al(cpu));
-    pmdb2_put8(cpu, PMD_CALLER_AH, rt_ah(cpu));
+    rt_set_al(cpu, pmdb2_var8(cpu, PMD_OWN_EFFECT_FLAGS));
+    pmdb2_put8(cpu, PMD_CALLER_AH, rt_al(cpu));
     rt_ret(cpu, 0);
 }
 
@@ -459,13 +460,14 @@ void pmdb2_242c(CpuState* cpu) {
     } while (0)
 
 void pmdb2_2441(CpuState* cpu) {
-    // CMP BYTE [31D6h],0; JNZ; CMP BYTE [31D7h],1; JNZ
+    // CMP BYTE [31D6h],0; JZ; CMP BYTE [31D7h],1; JZ: each over a near JMP
+    // to the RET, which lies out of a short jump's reach
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PLAYING), 0);
-    if (rt_jnz(cpu)) goto done;
+    if (rt_jnz(cpu)) goto not_paused;
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_PAUSED), 1);
-    if (rt_jnz(cpu)) goto done;
+    if (rt_jnz(cpu)) goto not_paused;
     // CALL 0AC2h
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_select_bank1, 0x2458);
@@ -491,6 +493,10 @@ void pmdb2_2441(CpuState* cpu) {
     cpu->cycles += 2;
     pmdb2_put8(cpu, PMD_PAUSED, 0);
     pmdb2_put8(cpu, PMD_PLAYING, 1);
+    goto done;
+not_paused:
+    // JMP .done
+    cpu->cycles += 1;
 done:
     cpu->cycles += 1;
     rt_ret(cpu, 0);
@@ -566,7 +572,8 @@ void pmdb2_2540(CpuState* cpu) {
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, rt_al(cpu), pmdb2_var8(cpu, PMD_BAR));
     if (rt_jc(cpu) || rt_jz(cpu)) {
-        cpu->cycles += 1;
+        // MOV AL,1; JMP store
+        cpu->cycles += 2;
         result = 1;
         goto store;
     }
@@ -597,17 +604,19 @@ void pmdb2_2540(CpuState* cpu) {
         if (rt_jnc(cpu) && rt_jnz(cpu)) continue;
         break;
     }
-    // MOV [31AFh],AH
-    cpu->cycles += 2;
+    // MOV [31AFh],AH; MOV AL,0; JMP store
+    cpu->cycles += 3;
     pmdb2_put8(cpu, PMD_FADE_LEVEL, rt_ah(cpu));
     result = 0;
     goto store;
 ended:
+    // MOV AL,2
     cpu->cycles += 1;
     result = 2;
 store:
-    // MOV BYTE [313Bh],result; RET
+    // MOV [313Bh],AL; RET
     cpu->cycles += 2;
+    rt_set_al(cpu, result);
     pmdb2_put8(cpu, PMD_CALLER_AL, result);
     rt_ret(cpu, 0);
 }

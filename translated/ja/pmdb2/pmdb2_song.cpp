@@ -266,7 +266,7 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     rt_popf_irq(cpu);
     RT_NEAR_CALL(cpu, pmd_clear_song_state, 0x07D0);
     // MOV BYTE [31AFh],0; MOV SI,[3186h]; MOV AL,[SI-1]; MOV [31AAh],AL;
-    // CMP BYTE [SI],18h; JNZ
+    // CMP BYTE [SI],18h; JZ (over the table's branch at 07E4h)
     cpu->cycles += 6;
     pmdb2_put8(cpu, PMD_FADE_LEVEL, 0);
     cpu->si = pmdb2_var16(cpu, PMD_MUSIC_AREA);
@@ -274,13 +274,13 @@ static void song_start_from(CpuState* cpu, uint16_t at) {
     pmdb2_put8(cpu, PMD_FM_ONLY, rt_al(cpu));
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, cpu->si), 0x18);
     if (rt_jnz(cpu)) goto instruments;
-    // MOV BYTE [31A9h],0; JMP
-    cpu->cycles += 2;
+    // MOV BYTE [31A9h],0
+    cpu->cycles += 1;
     pmdb2_put8(cpu, PMD_HAS_INSTRUMENTS, 0);
     goto parts;
 instruments:
-    // MOV AX,[SI+18h]; ADD AX,SI; MOV [319Ch],AX; MOV BYTE [31A9h],1
-    cpu->cycles += 4;
+    // MOV AX,[SI+18h]; ADD AX,SI; MOV [319Ch],AX; MOV BYTE [31A9h],1; JMP
+    cpu->cycles += 5;
     cpu->ax = pmdb2_add16(cpu, pmdb2_var16(cpu, (uint16_t)(cpu->si + 0x18)), cpu->si);
     pmdb2_put16(cpu, PMD_INSTRUMENTS, cpu->ax);
     pmdb2_put8(cpu, PMD_HAS_INSTRUMENTS, 1);

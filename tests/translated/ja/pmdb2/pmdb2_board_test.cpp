@@ -322,14 +322,19 @@ TEST_F(Pmdb2Board, EndOfInterruptOfASlaveLineSparesTheMasterWhileAnotherSlaveLin
 }
 
 TEST_F(Pmdb2Board, FastForwardTempoOnlyWhileItsKeysAreHeld) {
+    // jump: the JMP to the write routine that the reload leaves by (2AC7h
+    // the fast value's, 2AD2h the normal one's), at the count it reaches it:
+    // each failed key test falls into a near JMP to the normal value.
     struct Case {
         uint8_t keys, checks, want;
+        uint16_t jump;
+        uint64_t count;
     } cases[] = {
-        {0x18, 1, 0xFA},  // the keys of mask 10h and code 73h
-        {0x10, 1, 0x90},
-        {0x08, 1, 0x90},
-        {0x1C, 1, 0xFA},
-        {0x18, 0, 0x90},  // no keyboard checks
+        {0x18, 1, 0xFA, 0x2AC7, 18},  // the keys of mask 10h and code 73h
+        {0x10, 1, 0x90, 0x2AD2, 19},  // code 73h up: TEST AL,8 falls into its JMP
+        {0x08, 1, 0x90, 0x2AD2, 17},  // the mask's key up: the compare's JZ falls into its JMP
+        {0x1C, 1, 0xFA, 0x2AC7, 18},
+        {0x18, 0, 0x90, 0x2AD2, 6},   // no keyboard checks
     };
     cpu->cs = seg;
     put_byte(PMD_TIMER_B, 0x90);
@@ -337,7 +342,14 @@ TEST_F(Pmdb2Board, FastForwardTempoOnlyWhileItsKeysAreHeld) {
         kt_poke8(*cpu, 0x0538, c.keys);
         put_byte(PMD_KEY_CHECKS, c.checks);
         kt_opna_record();
-        ASSERT_TRUE(call(pmd_reload_timer_b));
+        {
+            KtPollRecorder rec;
+            const uint64_t before = cpu->cycles;
+            ASSERT_TRUE(call(pmd_reload_timer_b));
+            ASSERT_FALSE(kt_polls().empty());
+            EXPECT_EQ((uint16_t)kt_polls()[0].key, c.jump) << std::hex << (int)c.keys;
+            EXPECT_EQ(kt_polls()[0].cycles - before, c.count) << std::hex << (int)c.keys;
+        }
         char want[8];
         snprintf(want, sizeof want, "26=%02x", c.want);
         EXPECT_EQ(kt_opna_text(kt_opna_writes()), want) << std::hex << (int)c.keys;

@@ -403,6 +403,104 @@ const std::vector<KtGenRow> RHYTHM_ROWS = {
     kt_gen_row(0x13A0).with_setup(rhythm_pattern_back),
 };
 
+// ---------------------------------------------------------------------------
+// The board interrupt's paths and the timer B reload
+// (pmdb2_board_listing_body.asm).
+
+// Inside the handler: the interrupted program's AX and DX, then the
+// handler's CX and DS, pushed on the one stack below the interrupt's frame
+// (the handler's own stack the same as the interrupted one here), the saved
+// SS:SP the place of DX; the handler returning by IRET in seven states of
+// eight (else it chains to the previous handler, a drawn far address).
+// No deferred start or stop: the stop's silencing reads the mixer register
+// from the chip, which is not rolled back between the two runs and so holds
+// what the listing's run wrote there.
+const std::vector<uint16_t> BOARD_PUSHED = {0x1357, 0x0188, 0x2222, 0x4444};
+void board_path_state(CpuState* c, KtGenRand& r) {
+    rt_write8(c, c->ds, PMD_REQUESTS, 0);
+    rt_write16(c, c->cs, 0x315E, c->ss);
+    rt_write16(c, c->cs, 0x3160, (uint16_t)(c->sp - 10));
+    rt_write8(c, c->cs, 0x0110, r.below(8) ? (uint8_t)(1 + r.below(255)) : 0);
+    if (r.below(2)) rt_write8(c, c->ds, 0x31B9, 1);
+}
+// The fast-forward keys in the BIOS's key state: those of mask 10h and code
+// 73h, one of them or none, or a drawn byte.
+void reload_keys_state(CpuState* c, KtGenRand& r) {
+    static const uint8_t keys[] = {0x18, 0x1C, 0x10, 0x08, 0x00};
+    rt_write8(c, 0, 0x0538, r.below(6) ? keys[r.below(5)] : r.byte());
+    if (r.below(2)) rt_write8(c, c->ds, 0x31E0, 0x10);
+}
+
+// The resume refusing (the voice loads of the second bank are no
+// listing's): a song playing, or stopped without a pause.
+void resume_refused(CpuState* c, KtGenRand& r) {
+    const bool playing = r.below(2);
+    rt_write8(c, c->ds, PMD_PLAYING, playing ? (uint8_t)(r.below(4) ? 1 : r.byte() | 1) : 0);
+    rt_write8(c, c->ds, PMD_PAUSED, playing ? (uint8_t)r.below(2) : (uint8_t)(r.below(3) ? 0 : 2 + r.below(254)));
+}
+// The skip to a bar over a song in three states of four: FM part 1 active
+// and masked on a long note (its loop only counts, so the song neither ends
+// nor loops), a bar of one to three steps, the bar asked for at or up to
+// three past the current one.
+void skip_song(CpuState* c, KtGenRand& r) {
+    if (!r.below(4)) return;
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, off, v); };
+    rt_write16(c, c->ds, PMD_REC_FM1, 0x3C00);
+    w8(PMD_REC_FM1 + PMD_PART_MUTE, 1);
+    w8(PMD_REC_FM1 + PMD_PART_LENGTH, 0xFF);
+    w8(PMD_REC_FM1 + 0x32, 0);
+    w8(PMD_LOOP_COUNT, (uint8_t)r.below(3));
+    w8(0x31B1, (uint8_t)(1 + r.below(3)));
+    w8(0x31B2, 0);
+    const uint8_t bar = (uint8_t)r.below(8);
+    w8(PMD_BAR, bar);
+    rt_set_al(c, (uint8_t)(bar + r.below(4)));
+}
+
+// The key-off threshold on a part record (pmdb2_parts_listing_body.asm): its
+// fraction 0 in half the states.
+void threshold_state(CpuState* c, KtGenRand& r) {
+    const uint16_t rec = (uint16_t)(PMD_PART_RECORDS + 0x40 * r.below(15));
+    c->di = rec;
+    if (r.below(2)) rt_write8(c, c->ds, (uint16_t)(rec + 0x3F), 0);
+}
+
+// The song start while a timer path runs (pmdb2_song_listing_body.asm): the
+// request deferred in three states of four (the start proper runs into the
+// part loop, which no listing holds).
+void start_busy(CpuState* c, KtGenRand& r) {
+    if (!r.below(4)) return;
+    rt_write8(c, c->ds, r.below(2) ? 0x31DA : 0x31DB, (uint8_t)(r.below(2) ? 1 : r.byte() | 1));
+}
+
+// A register write through the current bank's ports to no register that
+// arms or unmasks the board's interrupt (the timers, 27h, 29h, the second
+// bank's flag control 10h): the board is not rolled back between the two
+// runs, so such a write of the listing's run raises the interrupt at
+// another point of the translation's.
+void write_no_interrupt_register(CpuState* c, KtGenRand&) {
+    const uint8_t dh = rt_dh(c);
+    if (dh == 0x10 || (dh >= 0x24 && dh <= 0x29)) rt_set_dh(c, (uint8_t)(0x40 | (dh & 0x0F)));
+}
+
+const std::vector<KtGenRow> BOARD_ROWS = {
+    kt_gen_row(0x2155).with_setup(write_no_interrupt_register),
+    kt_gen_row(0x0B88).with_setup(threshold_state),
+    kt_gen_row(0x079B).with_setup(start_busy),
+    kt_gen_row(0x07AF).cannot("the start runs into its part loop at 0805h, which no listing holds"),
+    kt_gen_row(0x07E4).cannot("it runs into the start's part loop at 0805h, which no listing holds"),
+    kt_gen_row(0x2441).with_callees({0x0AC2, 0x0AAE, 0x1B82}).with_setup(resume_refused),
+    kt_gen_row(0x2540).with_callees({0x09DF, 0x2A82}).with_setup(skip_song),
+    kt_gen_row(0x2941).interrupt().with_pushed(BOARD_PUSHED).with_callees({0x29C7, 0x2A10}).with_setup(board_path_state),
+    // Past the both-timers path's pushes of BX and SI.
+    kt_gen_row(0x295E)
+        .interrupt()
+        .with_pushed({0x1357, 0x0188, 0x2222, 0x4444, 0x5555, 0x6666})
+        .with_callees({0x29C7, 0x2A10})
+        .with_setup(board_path_state),
+    kt_gen_row(0x2A97).with_setup(reload_keys_state),
+};
+
 // The sequence commands' inputs as a part loop hands them over: DI on a part
 // record and SI on operands in the music data. A drawn DI or SI elsewhere is
 // moved there with the bytes it pointed at (the compared fields the state
@@ -429,6 +527,13 @@ void command_inputs(CpuState* c, KtGenRand& rand) {
     }
 }
 
+// The same with the part muted in half the states: commands whose sounding
+// way runs into bytes no listing holds are cases only where it is muted.
+void muted_command_inputs(CpuState* c, KtGenRand& rand) {
+    command_inputs(c, rand);
+    if (rand.below(2)) rt_write8(c, c->ds, (uint16_t)(c->di + PMD_PART_MUTE), (uint8_t)(1 << rand.below(3)));
+}
+
 // The loop start's counter in the song: song base and effect base in the
 // data areas, the offset word within them.
 void loop_inputs(CpuState* c, KtGenRand& rand) {
@@ -452,7 +557,7 @@ std::vector<KtGenRow> command_rows() {
     std::vector<KtGenRow> rows;
     for (uint16_t off : {0x0F26, 0x0F27, 0x0F28, 0x0F29, 0x0F2A, 0x0F2B, 0x0F2D, 0x0F36, 0x0F47, 0x0F77, 0x0F8B,
                          0x0F96, 0x0FA3, 0x0FB2, 0x0FB7, 0x0FFB, 0x1035, 0x107F, 0x10FF, 0x117F, 0x1253,
-                         0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x129D, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
+                         0x1258, 0x1261, 0x1276, 0x1282, 0x128F, 0x12E5, 0x13A3, 0x13E1, 0x13E6, 0x13EB,
                          0x13F0, 0x13F5, 0x13FB, 0x1400, 0x141B, 0x1447, 0x1468, 0x146C, 0x1471, 0x1475, 0x1479, 0x1488,
                          0x148E, 0x149B, 0x14A1, 0x14AC, 0x14BA, 0x14C5, 0x1505, 0x152D, 0x1536, 0x153B, 0x1550,
                          0x15A3, 0x15FB, 0x1658, 0x1668, 0x167C, 0x168E, 0x16AA, 0x16FF, 0x1704})
@@ -461,7 +566,8 @@ std::vector<KtGenRow> command_rows() {
     rows.push_back(kt_gen_row(0x10A9).with_setup(slot_mask_inputs));
     rows.push_back(kt_gen_row(0x1124).with_setup(command_inputs).with_callees({0x0594, 0x06AF}));
     rows.push_back(kt_gen_row(0x117A).with_setup(command_inputs).with_callees({0x074C}));
-    rows.push_back(kt_gen_row(0x11A7).with_setup(command_inputs).with_callees({0x1E3D}));
+    rows.push_back(kt_gen_row(0x11A7).with_setup(muted_command_inputs).with_callees({0x1E3D}));
+    rows.push_back(kt_gen_row(0x129D).with_setup(muted_command_inputs));
     rows.push_back(kt_gen_row(0x1212).with_setup(command_inputs).with_callees({0x1DAC, 0x1729}));
     rows.push_back(kt_gen_row(0x13A8).with_setup(command_inputs).with_callees({0x1B82}));
     // These two end in the LFO restart inside the note start (1E6Bh).
@@ -524,6 +630,7 @@ const KtGenProgram pmdb2_generated = [] {
     };
     p.rows.insert(p.rows.end(), ADPCM_ROWS.begin(), ADPCM_ROWS.end());
     p.rows.insert(p.rows.end(), RHYTHM_ROWS.begin(), RHYTHM_ROWS.end());
+    p.rows.insert(p.rows.end(), BOARD_ROWS.begin(), BOARD_ROWS.end());
     for (const KtGenRow& row : command_rows()) p.rows.push_back(row);
     return p;
 }();

@@ -121,6 +121,45 @@ TEST_F(Pmdb2Play, SkipToBarPlaysActiveParts) {
     EXPECT_EQ(word_at(rec(0)), start + 4);
 }
 
+// The skip's quick results and the resume's refusals: the result in AL and
+// in the caller's AL, and the count of the path (each result is put in AL
+// and stored by one MOV before the RET, results 1 and 0 jumping forward to
+// it; each failed test of the resume falls into a near JMP to its RET).
+TEST_F(Pmdb2Play, SkipToBarsQuickResultsAndResumesRefusals) {
+    struct Skip {
+        uint8_t loop_count, bar, al, want;
+        uint64_t count;
+    } skips[] = {
+        {0xFF, 0, 5, 2, 5},  // no song
+        {0x00, 5, 5, 1, 8},  // at the bar already
+        {0x00, 6, 5, 1, 8},  // past it
+    };
+    for (const Skip& c : skips) {
+        put_byte(PMD_LOOP_COUNT, c.loop_count);
+        put_byte(PMD_BAR, c.bar);
+        put_byte(PMD_CALLER_AL, 0x77);
+        cpu->ax = (uint16_t)(0x1D00 | c.al);
+        const uint64_t before = cpu->cycles;
+        ASSERT_TRUE(call(pmd_skip_to_bar));
+        EXPECT_EQ(cpu->cycles - before, c.count) << (int)c.loop_count << " " << (int)c.bar;
+        EXPECT_EQ(cpu->ax & 0xFF, c.want);
+        EXPECT_EQ(byte_at(PMD_CALLER_AL), c.want);
+    }
+    struct Resume {
+        uint8_t playing, paused;
+        uint64_t count;
+    } resumes[] = {{1, 0, 4}, {1, 1, 4}, {0, 0, 6}};
+    for (const Resume& c : resumes) {
+        put_byte(PMD_PLAYING, c.playing);
+        put_byte(PMD_PAUSED, c.paused);
+        const uint64_t before = cpu->cycles;
+        ASSERT_TRUE(call(pmd_resume));
+        EXPECT_EQ(cpu->cycles - before, c.count) << (int)c.playing << " " << (int)c.paused;
+        EXPECT_EQ(byte_at(PMD_PLAYING), c.playing);
+        EXPECT_EQ(byte_at(PMD_PAUSED), c.paused);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // WAV.
 

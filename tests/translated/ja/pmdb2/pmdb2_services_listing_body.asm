@@ -158,8 +158,11 @@ int60_board:
     mov ax,[0x318A]
     mov [0x3138],ax
     ret
-    offset_is 22E1h
-    gap_to 22E9h                ; the fade level read: one byte longer than its two moves and RET
+    offset_is 22E1h             ; the fade level
+    mov al,[0x31AF]
+    mov [0x313B],al
+    ret
+    gap_to 22E9h                ; one byte behind the RET that its two moves leave over
     offset_is 22E9h             ; the fade level set: one move and RET in five bytes
     db 0x88, 0x06, 0xAF, 0x31   ; MOV [31AFh],AL
     ret
@@ -215,8 +218,12 @@ set_tick_hook:
     and byte [0x31E1],0xBF
 .set:
     ret
-    offset_is 2364h
-    gap_to 2371h                ; the own effect's state: its two reads and two stores in 13 bytes
+    offset_is 2364h             ; the own effect's state, both bytes through AL
+    mov al,[0x073A]
+    mov [0x313B],al
+    mov al,[0x073B]
+    mov [0x313A],al
+    ret
     offset_is 2371h             ; the effect driver flag
     mov al,[0x3149]
     mov [0x313B],al

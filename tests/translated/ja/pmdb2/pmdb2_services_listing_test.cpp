@@ -32,13 +32,13 @@ TEST(Pmdb2ServicesListing, HoldsTheFrameAndServicesButNoTable) {
     ASSERT_EQ(held.origin, 0x100);
     ASSERT_EQ(held.bytes.size(), 0x28DCu - 0x100u);
     auto holds = [&](uint16_t off) { return (bool)held.held[off - 0x100]; };
-    for (uint16_t off : {0x0103, 0x0114, 0x011C, 0x012C, 0x0139, 0x2198, 0x21CD, 0x2207, 0x22B5, 0x22E9, 0x2378,
+    for (uint16_t off : {0x0103, 0x0114, 0x011C, 0x012C, 0x0139, 0x2198, 0x21CD, 0x2207, 0x22B5, 0x22E1, 0x22E9, 0x2364, 0x2378,
                          0x239C, 0x240A, 0x242C, 0x24E3, 0x2524, 0x2580, 0x25D9, 0x2600, 0x260B, 0x2613, 0x2627,
                          0x2635, 0x2664, 0x26A0, 0x26AE, 0x26E8, 0x279A, 0x27FB, 0x28B0})
         EXPECT_TRUE(holds(off)) << std::hex << off;
     // the signature and saved vectors, the tables, the routines left out,
     // the part mask's bytes that no step fixes
-    for (uint16_t off : {0x0105, 0x0113, 0x2258, 0x2277, 0x22B4, 0x22E1, 0x2364, 0x2441, 0x2540, 0x257F, 0x2611,
+    for (uint16_t off : {0x0105, 0x0113, 0x2258, 0x2277, 0x22B4, 0x22E8, 0x2441, 0x2540, 0x257F, 0x2611,
                          0x2631, 0x2690, 0x26B0, 0x26B8, 0x2748, 0x2785, 0x284E, 0x28AF})
         EXPECT_FALSE(holds(off)) << std::hex << off;
 }
@@ -118,6 +118,23 @@ TEST_F(Pmdb2ServicesDiff, MixerWriteAsListed) {
                              c->ax = ax;
                          }});
     EXPECT_EQ(kt_diff_expect(cpu, r, cases), (int)cases.size());
+}
+
+// The fade level and the own effect's state: the bytes reach the caller's
+// AL and AH through AL alone (the effect's state AL := 073Bh at the end, AH
+// as the service found it).
+TEST_F(Pmdb2ServicesDiff, ByteReadsThroughAlAsListed) {
+    std::vector<KtDiffCase> cases;
+    for (uint16_t ax : {0x0000, 0x1CFF, 0x8A5B})
+        for (uint8_t state : {0x00, 0x02})
+            cases.push_back({"ax", [ax, state](CpuState* c) {
+                                 c->ax = ax;
+                                 rt_write8(c, c->ds, 0x31AF, (uint8_t)(ax >> 3));
+                                 rt_write8(c, c->ds, 0x073A, state);
+                                 rt_write8(c, c->ds, 0x073B, (uint8_t)(0x85 - state));
+                             }});
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x22E1, pmdb2_22e1), cases), (int)cases.size());
+    EXPECT_EQ(kt_diff_expect(cpu, routine(0x2364, pmdb2_2364), cases), (int)cases.size());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
 namespace pmdb2_song_test {
@@ -142,6 +143,36 @@ TEST_F(Pmdb2Song, StartReadsTheHeaderIntoThePartRecords) {
         EXPECT_EQ(byte_at(PMD_OWN_EFFECT_STATE), 0);
         EXPECT_EQ(byte_at(PMD_OWN_EFFECT_FLAGS), 0xFF);
     }
+}
+
+// The instrument table's branch (07E4h) ends in a jump over the store of
+// the case without a table, then sets the part loop up: from it to the
+// loop's first jump back it runs ten instructions more than the loop from
+// its first read of a part offset (0805h).
+TEST_F(Pmdb2Song, InstrumentTablesBranchJumpsToTheLoopsSetUp) {
+    auto first_jump_back = [this](TranslatedFn fn, bool at_read) {
+        place();
+        KtPmdSong s = eleven_parts();
+        s.instruments = true;
+        s.instrument_table = {0x11, 0x22};
+        put_song(s);
+        cpu->si = word_at(PMD_MUSIC_AREA);
+        if (at_read) {
+            cpu->di = word_at(PMD_PART_TABLE);
+            cpu->bx = PMD_PART_TABLE + 2;
+            cpu->cx = 11;
+            rt_set_dl(cpu, 0);
+        }
+        cpu->flags = 0x0002;
+        KtPollRecorder rec;
+        const uint64_t before = cpu->cycles;
+        EXPECT_TRUE(call(fn));
+        for (const KtPoll& p : kt_polls())
+            if ((uint16_t)p.key == 0x085E) return (int64_t)(p.cycles - before);
+        ADD_FAILURE() << "no jump back of the part loop";
+        return (int64_t)0;
+    };
+    EXPECT_EQ(first_jump_back(pmdb2_07e4, false) - first_jump_back(pmdb2_0805, true), 10);
 }
 
 // The register writes of the start after its stop: the chip set-up, the
