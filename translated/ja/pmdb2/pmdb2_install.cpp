@@ -50,10 +50,14 @@ static void pmd_exit_with(CpuState* cpu, uint16_t msg, uint8_t code) {
     dos_int(cpu, 0x21);
 }
 
-// The option error of the parser and of every handler. The program's own
-// code ends here with exit code 0, although nothing was installed; it ends
-// with 1 here, as the size errors do, and the text stays the same.
+// The option error of the parser and of every handler, each of which
+// reaches it by one near JMP (the walk of the table by a JZ to the first
+// size option's). The program's own code ends here with exit code 0,
+// although nothing was installed; it ends with 1 here, as the size errors
+// do, and the text stays the same.
 static void pmd_option_error(CpuState* cpu) {
+    // JMP (the error)
+    cpu->cycles += 1;
     rt_log("PMDB2.COM: bad option in the command tail: exit code 1");
     pmd_exit_with(cpu, PMD_MSG_OPTION_ERROR, 1);
 }
@@ -460,12 +464,14 @@ void pmdb2_3d45(CpuState* cpu) { pmd_startup(cpu, PMD_FROM_KEEP); }
 
 void pmdb2_42b7(CpuState* cpu) {
     for (;;) {
-        // LODSB; CMP AL,"/"; JZ; CMP AL,"-"; JZ
-        cpu->cycles += 5;
+        // LODSB; CMP AL,"/"; JZ (option)
+        cpu->cycles += 3;
         pmdb2_lodsb(cpu);
         uint8_t al = rt_al(cpu);
         pmdb2_cmp8(cpu, al, '/');
         if (al != '/') {
+            // CMP AL,"-"; JZ (option)
+            cpu->cycles += 2;
             pmdb2_cmp8(cpu, al, '-');
             if (al != '-') {
                 // CMP AL,20h; JB (return); JZ (again); the option error
@@ -512,7 +518,7 @@ void pmdb2_42b7(CpuState* cpu) {
     }
 }
 
-// CALL read_number; JC (error); MOV ES:[var],AL; RET
+// CALL read_number; JNC (store); JMP (error); MOV ES:[var],AL; RET
 static void pmd_size_option(CpuState* cpu, uint16_t var, uint16_t ret) {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_read_number, ret);
@@ -536,14 +542,15 @@ void pmdb2_4312(CpuState* cpu) {
     rt_set_dl(cpu, rt_al(cpu));
     pmdb2_push16(cpu, cpu->dx);
     RT_NEAR_CALL(cpu, pmd_read_number, 0x4319);
-    // POP DX; JC (error)
+    // POP DX; JNC (letter); JMP (error)
     cpu->cycles += 2;
     cpu->dx = pmdb2_pop16(cpu);
     if (rt_jb(cpu)) {
         pmd_option_error(cpu);
         return;
     }
-    // AND DL,DFh; CMP DL,"S"; JZ; CMP DL,"P"; JZ; CMP DL,"R"; JZ; CMP DL,"F"; JZ
+    // AND DL,DFh; CMP DL,"S"; JZ; CMP DL,"P"; JZ; CMP DL,"R"; JZ; CMP DL,"F"; JZ;
+    // JMP (error)
     static const struct {
         uint8_t letter;
         uint16_t var;
