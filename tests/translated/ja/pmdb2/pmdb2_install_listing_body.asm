@@ -1,5 +1,6 @@
-; The installation's routines at their offsets: the board's detection
-; (3D79h), the check for the effect driver (3EEEh), the board's set-up (3F11h), its probe write (3F35h), the
+; The installation's routines at their offsets: the start-up (0100h,
+; 3B57h-3D78h, the resident path 4016h-4172h and the exits with code 1),
+; the board's detection (3D79h), the check for the effect driver (3EEEh), the board's set-up (3F11h), its probe write (3F35h), the
 ; board search (3F61h) and search of the four bases (3FDEh), the byte
 ; printer (4173h), the unmasking of the board's line (4262h), the option
 ; parser and its handlers (42B7h-4376h) with the option error, the number
@@ -13,7 +14,234 @@
     %include "../../../support/kt_listing_alone.inc"
 %endif
 
-    gap_to 3D79h
+    ; The COM entry at 0100h (JMP 3B56h) is left unheld: runs of other
+    ; entries that reach it would run the install path.
+    gap_to 3B56h
+    cld
+    offset_is 3B57h          ; the start-up without CLD
+startup:
+    push ds
+    mov es,[002Ch]
+    mov ah,49h
+    int 21h                  ; the environment freed
+    mov dx,45D7h
+    mov ax,cs
+    mov ds,ax
+    mov ah,09h
+    int 21h                  ; the banner
+    pop ds
+    xor ax,ax
+    mov es,ax
+    les bx,[es:0180h]        ; INT 60h
+    cmp word [es:bx+2],4D50h
+    jnz .install
+    cmp byte [es:bx+4],44h
+    jnz .install
+    ; a copy is resident: its board vector's offset, then on to the rest of
+    ; the resident path behind the scan, the taken vector's exit beyond a
+    ; short jump (JZ over a near JMP): the forms that fill the room to the
+    ; install path's defaults at 3BA0h
+    mov si,[es:bx+0Eh]
+    push ds
+    xor ax,ax
+    mov ds,ax
+    mov ax,[si]
+    pop ds
+    cmp ax,28DCh
+    jz .untouched
+    jmp vector_taken
+.untouched:
+    jmp resident
+.install:
+    push ds
+    mov ax,cs
+    mov ds,ax
+    offset_is 3BA0h          ; the defaults
+    mov byte [4FD3h],10h
+    mov byte [4FD4h],08h
+    mov byte [4FD5h],04h
+    mov byte [31A4h],01h
+    mov byte [31A5h],00h
+    mov byte [31A6h],00h
+    mov byte [31A7h],00h
+    mov byte [31A8h],00h
+    mov byte [31B9h],00h
+    mov byte [31E1h],00h
+    mov byte [31D8h],01h
+    mov byte [31D9h],0FFh
+    mov byte [3149h],0FFh
+    mov byte [31E0h],10h
+    mov byte [31DFh],10h
+    mov byte [31EEh],0FAh
+    mov byte [3155h],00h
+    call 44E7h               ; calibrate_delay
+    offset_is 3BF8h
+    inc cx
+    mov [31ECh],ax
+    mov [31EAh],cx
+    pop ds                   ; the PSP
+    mov ax,cs
+    mov es,ax
+    mov si,0080h
+    cmp byte [si],0
+    jz .sizes
+    inc si
+    mov bx,4F80h
+    call 42B7h               ; parse_options
+    offset_is 3C14h
+.sizes:
+    ; each size test as the opposite short jump over a near JMP to its exit
+    ; (beyond a short jump): the forms that bring the copy's loop to 3C50h
+    mov al,[es:4FD3h]
+    cmp al,6
+    jae .music_fits
+    jmp music_too_small
+.music_fits:
+    add al,[es:4FD4h]
+    jnc .voice_fits
+    jmp sizes_too_large
+.voice_fits:
+    add al,[es:4FD5h]
+    jnc .effect_fits
+    jmp sizes_too_large
+.effect_fits:
+    cmp al,33h
+    jb .tail
+    jmp sizes_too_large
+.tail:
+    mov bx,ds
+    mov ax,cs
+    mov ds,ax
+    mov es,bx
+    mov si,4FD8h
+    mov di,0080h
+    mov al,18h
+    stosb
+.copy:
+    movsb
+    cmp byte [di-1],0
+    offset_is 3C50h
+    jnz .copy
+    mov ax,cs
+    mov es,ax
+    xor ax,ax
+    mov [3196h],ax
+    mov [3194h],ax
+    mov [319Ah],ax
+    mov [3198h],ax
+    mov [073Ah],al
+    mov [31B8h],al
+    dec al
+    mov [31B7h],al
+    mov [31BFh],al
+    mov ax,3B57h
+    mov [3186h],ax
+    mov bx,ax
+    dec bx
+    mov ah,[4FD3h]
+    mov al,0
+    shl ax,1
+    shl ax,1
+    add ax,bx
+    mov [3188h],ax
+    mov bx,ax
+    cmp byte [4FD4h],0
+    jz .voice_done
+    mov di,ax
+    mov ch,[4FD4h]
+    mov cl,0
+    shl cx,1
+    xor ax,ax
+    rep stosw
+.voice_done:
+    mov ah,[4FD4h]
+    mov al,0
+    shl ax,1
+    shl ax,1
+    add ax,bx
+    mov [318Ah],ax
+    cmp byte [4FD5h],0
+    jz .effect_done
+    mov di,ax
+    mov ax,0100h
+    mov cx,80h
+    rep stosw
+    mov byte [di],80h
+.effect_done:
+    cli
+    call 3D79h               ; detect_board
+    offset_is 3CC8h
+    ; both vectors with the segment registers stored as they are and AX
+    ; kept 0: the forms that fill the room to the call at 3D07h
+    xor ax,ax
+    mov es,ax
+    mov bx,[0111h]
+    les bx,[es:bx]
+    mov [010Ch],bx
+    mov [010Eh],es
+    mov es,ax
+    mov bx,[0111h]
+    mov word [es:bx],28DCh
+    mov [es:bx+2],cs
+    mov es,ax
+    les bx,[es:0180h]
+    mov [0108h],bx
+    mov [010Ah],es
+    mov es,ax
+    mov word [es:0180h],0103h
+    mov [es:0182h],cs
+    call 3F11h               ; init_board
+    offset_is 3D0Ah
+    sti
+    mov dx,46DEh
+    mov ah,09h
+    int 21h
+    mov ax,[31EAh]
+    call 4433h               ; print_word
+    offset_is 3D18h
+    mov dx,4702h
+    mov ah,09h
+    int 21h
+    offset_is 3D1Fh          ; the report's product
+    mov ax,[31EAh]
+    mul word [31ECh]
+    call 4433h
+    offset_is 3D29h
+    mov dx,470Ah
+    mov ah,09h
+    int 21h
+    mov dx,483Eh
+    mov ah,09h
+    int 21h
+    cmp byte [31A4h],0
+    jz .keep
+    mov dx,486Dh
+    mov ah,09h
+    int 21h
+.keep:
+    offset_is 3D45h          ; the paragraphs kept
+    mov dx,3B66h
+    shr dx,1
+    shr dx,1
+    shr dx,1
+    shr dx,1
+    mov ah,[4FD3h]
+    mov al,0
+    shr ax,1
+    shr ax,1
+    mov bh,[4FD4h]
+    mov bl,0
+    shr bx,1
+    shr bx,1
+    mov ch,[4FD5h]
+    mov cl,0
+    shr cx,1
+    shr cx,1
+    add dx,ax
+    add dx,bx
+    add dx,cx
+    mov ax,3100h
+    int 21h
     offset_is 3D79h          ; detect_board: DS = ES = CS, interrupts off
 detect_board:
     mov ax,2900h
@@ -339,7 +567,157 @@ find_board:
     loop .base
     stc
     ret
-    gap_to 4173h
+    ; two bytes behind the scan's RET up to the resident path, which its
+    ; stated return offsets fix: left unheld
+    gap_to 4016h
+resident:
+    mov si,0080h
+    cmp byte [si],0
+    jz .list
+    inc si
+    mov bx,4FA8h
+    call 42B7h               ; parse_options into the copy (ES)
+    offset_is 4025h
+    mov ax,cs
+    mov ds,ax
+    mov dx,4D50h
+    mov ah,09h
+    int 21h
+.list:
+    mov ax,cs
+    mov ds,ax
+    mov dx,4D69h
+    mov ah,09h
+    int 21h
+    mov al,[es:31A5h]
+    call 4173h               ; print_byte
+    offset_is 4042h
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4D9Bh
+    mov ah,09h
+    int 21h
+    mov al,[es:31A6h]
+    call 4173h               ; print_byte
+    offset_is 4057h
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4DB3h
+    mov ah,09h
+    int 21h
+    mov al,[es:31A7h]
+    call 4173h               ; print_byte
+    offset_is 406Ch
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4DCBh
+    mov ah,09h
+    int 21h
+    mov al,[es:31A8h]
+    call 4173h               ; print_byte
+    offset_is 4081h
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4DE3h
+    mov ah,09h
+    int 21h
+    cmp byte [es:31D9h],0
+    mov dx,4E0Dh
+    jnz .on1
+    mov dx,4E12h
+.on1:
+    mov ah,09h
+    int 21h
+    mov dx,4E1Bh
+    mov ah,09h
+    int 21h
+    cmp byte [es:31A4h],0
+    mov dx,4E41h
+    jnz .on2
+    mov dx,4E48h
+.on2:
+    mov ah,09h
+    int 21h
+    mov dx,4E51h
+    mov ah,09h
+    int 21h
+    mov al,[es:31DFh]
+    call 4173h               ; print_byte
+    offset_is 40C8h
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4E73h
+    mov ah,09h
+    int 21h
+    mov al,[es:31E0h]
+    call 4173h               ; print_byte
+    offset_is 40DDh
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov dx,4E95h
+    mov ah,09h
+    int 21h
+    cmp byte [es:31D8h],0
+    mov dx,4EB8h
+    jnz .on3
+    mov dx,4EBFh
+.on3:
+    mov ah,09h
+    int 21h
+    mov dx,4EC8h
+    mov ah,09h
+    int 21h
+    cmp byte [es:31B9h],0
+    mov dx,4EEDh
+    jnz .on4
+    mov dx,4EF4h
+.on4:
+    mov ah,09h
+    int 21h
+    mov dx,4EFDh
+    mov ah,09h
+    int 21h
+    cmp byte [es:3149h],0
+    mov dx,4F0Ch
+    jnz .on5
+    mov dx,4F13h
+.on5:
+    mov ah,09h
+    int 21h
+    mov dx,4F1Ch
+    mov ah,09h
+    int 21h
+    mov ax,[es:31EAh]
+    call 4433h
+    offset_is 413Dh
+    mov dx,4F42h
+    mov ah,09h
+    int 21h
+    mov ax,[es:31EAh]
+    mul word [es:31ECh]
+    call 4433h
+    offset_is 4150h
+    mov dx,4F49h
+    mov ah,09h
+    int 21h
+    mov dx,4F4Fh
+    mov ah,09h
+    int 21h
+    mov al,[es:31EEh]
+    mov ah,0
+    call 4433h
+    offset_is 4167h
+    mov dx,4D66h
+    mov ah,09h
+    int 21h
+    mov ax,4C00h
+    int 21h
     offset_is 4173h          ; print_byte
     xor ah,ah
     mov dl,100
@@ -380,6 +758,33 @@ digit:
     inc di
 .done:
     ret
+    ; The start-up's exits with code 1, behind the digit printer (every
+    ; jump to them a near JMP): the taken board vector, the music area
+    ; below 6 KB, the three sizes 51 KB or more.
+vector_taken:
+    push cs
+    pop ds
+    mov dx,4753h
+    mov ah,09h
+    int 21h
+    mov ax,4C01h
+    int 21h
+music_too_small:
+    push cs
+    pop ds
+    mov dx,477Ch
+    mov ah,09h
+    int 21h
+    mov ax,4C01h
+    int 21h
+sizes_too_large:
+    push cs
+    pop ds
+    mov dx,47A8h
+    mov ah,09h
+    int 21h
+    mov ax,4C01h
+    int 21h
     gap_to 4262h
     offset_is 4262h          ; unmask_board_irq: AL = IRQ number
 unmask_board_irq:
