@@ -50,10 +50,21 @@ static void pmd_exit_with(CpuState* cpu, uint16_t msg, uint8_t code) {
     dos_int(cpu, 0x21);
 }
 
-// The option error of the parser and of every handler. The program's own
-// code ends here with exit code 0, although nothing was installed; it ends
-// with 1 here, as the size errors do, and the text stays the same.
+// An exit with code 1 behind the digit printer, reached by a near JMP.
+static void pmd_exit_behind_jmp(CpuState* cpu, uint16_t msg) {
+    // JMP (the exit)
+    cpu->cycles += 1;
+    pmd_exit_with(cpu, msg, 1);
+}
+
+// The option error of the parser and of every handler, each of which
+// reaches it by one near JMP (the walk of the table by a JZ to the first
+// size option's). The program's own code ends here with exit code 0,
+// although nothing was installed; it ends with 1 here, as the size errors
+// do, and the text stays the same.
 static void pmd_option_error(CpuState* cpu) {
+    // JMP (the error)
+    cpu->cycles += 1;
     rt_log("PMDB2.COM: bad option in the command tail: exit code 1");
     pmd_exit_with(cpu, PMD_MSG_OPTION_ERROR, 1);
 }
@@ -99,26 +110,26 @@ static int pmd_list_byte(CpuState* cpu, uint16_t copy, const PmdByteLine* l) {
 
 static void pmd_list_choice(CpuState* cpu, uint16_t copy, const PmdChoiceLine* l) {
     pmdb2_print_text(cpu, l->msg);
-    // CMP byte ES:[var],0; MOV DX,on; JNZ; MOV DX,off; print
-    cpu->cycles += 3;
+    // CMP byte ES:[var],0; MOV DX,on; JNZ; MOV DX,off; MOV AH,09h; INT 21h
     pmdb2_cmp8(cpu, pmdb2_read8(cpu, copy, l->var), 0);
+    cpu->cycles += rt_je(cpu) ? 3 : 2;
     pmdb2_print_text(cpu, rt_je(cpu) ? l->off : l->on);
 }
 
 // The resident path: a copy of the driver at ES (INT 60h at ES:BX).
 static void pmd_resident_path(CpuState* cpu) {
     // MOV SI,ES:[BX+0Eh]; PUSH DS; XOR AX,AX; MOV DS,AX; MOV AX,[SI]; POP DS;
-    // CMP AX,28DCh; JNZ (taken over)
-    cpu->cycles += 7;
+    // CMP AX,28DCh; JZ (untouched); JMP (taken over)
+    cpu->cycles += 8;
     cpu->si = pmdb2_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 0x0E));
     cpu->ax = pmdb2_read16(cpu, 0, cpu->si);
     pmdb2_cmp16(cpu, cpu->ax, 0x28DC);
     if (!rt_je(cpu)) {
-        pmd_exit_with(cpu, PMD_MSG_VECTOR_TAKEN, 1);
+        pmd_exit_behind_jmp(cpu, PMD_MSG_VECTOR_TAKEN);
         return;
     }
-    // MOV SI,0080h; CMP byte [SI],0; JZ (listing)
-    cpu->cycles += 3;
+    // JMP (the rest behind the scan); MOV SI,0080h; CMP byte [SI],0; JZ (listing)
+    cpu->cycles += 4;
     cpu->si = 0x0080;
     pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->ds, cpu->si), 0);
     if (!rt_je(cpu)) {
@@ -127,10 +138,12 @@ static void pmd_resident_path(CpuState* cpu) {
         cpu->si = 0x0081;
         cpu->bx = PMD_RESIDENT_OPTION_TABLE;
         RT_NEAR_CALL(cpu, pmd_parse_options, 0x4025);
+        // MOV AX,CS; MOV DS,AX; print 4D50h
         cpu->cycles += 2;
         cpu->ds = cpu->cs;
         pmdb2_print_text(cpu, PMD_MSG_OPTIONS_SET);
     }
+    // MOV AX,CS; MOV DS,AX
     cpu->cycles += 2;
     cpu->ds = cpu->cs;
     uint16_t copy = cpu->es;
@@ -157,7 +170,11 @@ static void pmd_resident_path(CpuState* cpu) {
     rt_set_al(cpu, pmdb2_read8(cpu, copy, PMD_TIMER_B_FAST));
     rt_set_ah(cpu, 0);
     RT_NEAR_CALL(cpu, pmd_print_word, 0x4167);
-    pmd_exit_with(cpu, PMD_MSG_LINE_END, 0);
+    // print 4D66h (DS = CS already); MOV AX,4C00h; INT 21h
+    pmdb2_print_text(cpu, PMD_MSG_LINE_END);
+    cpu->cycles += 2;
+    cpu->ax = 0x4C00;
+    dos_int(cpu, 0x21);
 }
 
 // Clears CX words from ES:DI (REP STOSW with AX), but never past the end of
@@ -191,14 +208,15 @@ static void pmd_startup(CpuState* cpu, PmdStart from) {
     rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
     cpu->ds = pmdb2_pop16(cpu);
-    // XOR AX,AX; MOV ES,AX; LES BX,ES:[0180h]; CMP word ES:[BX+2],4D50h; JNZ;
-    // CMP byte ES:[BX+4],44h; JNZ
-    cpu->cycles += 7;
+    // XOR AX,AX; MOV ES,AX; LES BX,ES:[0180h]; CMP word ES:[BX+2],4D50h; JNZ
+    cpu->cycles += 5;
     cpu->ax = pmdb2_logic16(cpu, 0);
     cpu->bx = pmdb2_read16(cpu, 0, 0x0180);
     cpu->es = pmdb2_read16(cpu, 0, 0x0182);
     pmdb2_cmp16(cpu, pmdb2_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 2)), 0x4D50);
     if (rt_je(cpu)) {
+        // CMP byte ES:[BX+4],44h; JNZ
+        cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_read8(cpu, cpu->es, (uint16_t)(cpu->bx + 4)), 0x44);
         if (rt_je(cpu)) {
             pmd_resident_path(cpu);
@@ -253,11 +271,12 @@ defaults : {
         uint16_t s = cpu->es;
         rt_set_al(cpu, pmdb2_read8(cpu, s, PMD_MUSIC_SIZE));
         pmdb2_cmp8(cpu, rt_al(cpu), 6);
+        // (each test the opposite short jump over a near JMP to its exit)
         if (rt_jb(cpu)) {
-            pmd_exit_with(cpu, PMD_MSG_MUSIC_TOO_SMALL, 1);
+            pmd_exit_behind_jmp(cpu, PMD_MSG_MUSIC_TOO_SMALL);
             return;
         }
-        // ADD AL,ES:[4FD4h]; JC; ADD AL,ES:[4FD5h]; JC; CMP AL,33h; JAE
+        // ADD AL,ES:[4FD4h]; JNC; ADD AL,ES:[4FD5h]; JNC; CMP AL,33h; JB
         cpu->cycles += 2;
         rt_set_al(cpu, pmdb2_add8(cpu, rt_al(cpu), pmdb2_read8(cpu, s, PMD_VOICE_SIZE)));
         bool too_large = rt_jb(cpu);
@@ -272,7 +291,7 @@ defaults : {
             too_large = rt_jae(cpu);
         }
         if (too_large) {
-            pmd_exit_with(cpu, PMD_MSG_SIZES_TOO_LARGE, 1);
+            pmd_exit_behind_jmp(cpu, PMD_MSG_SIZES_TOO_LARGE);
             return;
         }
     }
@@ -296,8 +315,10 @@ defaults : {
         if (rt_je(cpu)) break;
     }
     {
-        // MOV AX,CS; MOV ES,AX; XOR AX,AX; the hooks cleared; the effects off
-        cpu->cycles += 11;
+        // MOV AX,CS; MOV ES,AX; XOR AX,AX; the hooks cleared (four stores); the
+        // effects off (MOV [073Ah],AL; MOV [31B8h],AL; DEC AL; MOV [31B7h],AL;
+        // MOV [31BFh],AL)
+        cpu->cycles += 12;
         cpu->ax = cpu->cs;
         cpu->es = cpu->ax;
         cpu->ax = pmdb2_logic16(cpu, 0);
@@ -377,7 +398,10 @@ defaults : {
         // the vector that the image's word 0111h names; that vector then leads
         // to a board handler although no board interrupt exists, so it is left
         // alone here without a board.
-        cpu->cycles += 12;
+        // XOR AX,AX; MOV ES,AX; MOV BX,[0111h]; LES BX,ES:[BX]; MOV [010Ch],BX;
+        // MOV [010Eh],ES; MOV ES,AX; MOV BX,[0111h]; MOV word ES:[BX],28DCh;
+        // MOV ES:[BX+2],CS
+        cpu->cycles += 10;
         cpu->ax = pmdb2_logic16(cpu, 0);
         cpu->es = 0;
         if (pmdb2_read8(cpu, s, PMD_BOARD_FOUND)) {
@@ -394,8 +418,10 @@ defaults : {
         } else {
             rt_log("PMDB2.COM: no sound board: the board vector is not hooked");
         }
-        // INT 60h: saved at 0108h and pointed at 0103h.
-        cpu->cycles += 10;
+        // INT 60h: saved at 0108h and pointed at 0103h. MOV ES,AX;
+        // LES BX,ES:[0180h]; MOV [0108h],BX; MOV [010Ah],ES; MOV ES,AX;
+        // MOV word ES:[0180h],0103h; MOV ES:[0182h],CS
+        cpu->cycles += 7;
         cpu->es = 0;
         cpu->bx = pmdb2_read16(cpu, 0, 0x0180);
         cpu->es = pmdb2_read16(cpu, 0, 0x0182);
@@ -412,7 +438,8 @@ defaults : {
     rt_sti(cpu);
     // The report: the delay count, then its product with the tick count.
     pmdb2_print_text(cpu, PMD_MSG_DELAY);
-    cpu->cycles += 1;
+    // MOV AX,[31EAh]; CALL print_word
+    cpu->cycles += 2;
     cpu->ax = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     RT_NEAR_CALL(cpu, pmd_print_word, 0x3D18);
     pmdb2_print_text(cpu, PMD_MSG_PRODUCT);
@@ -429,9 +456,10 @@ report:
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_KEY_CHECKS), 0);
     if (!rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_KEYS_ON);
 keep : {
-    // MOV DX,3B66h; SHR DX,1 (four times); the three sizes x 64 paragraphs;
+    // MOV DX,3B66h; SHR DX,1 (four times); the three sizes x 64 paragraphs
+    // (MOV AH,[size]; MOV AL,0; SHR AX,1; SHR AX,1, in AX, BX, CX);
     // ADD DX,AX; ADD DX,BX; ADD DX,CX; MOV AX,3100h; INT 21h
-    cpu->cycles += 24;
+    cpu->cycles += 22;
     cpu->dx = (uint16_t)(0x3B66 >> 4);
     cpu->ax = (uint16_t)((pmdb2_var8(cpu, PMD_MUSIC_SIZE) << 8) >> 2);
     cpu->bx = (uint16_t)((pmdb2_var8(cpu, PMD_VOICE_SIZE) << 8) >> 2);
@@ -445,7 +473,7 @@ keep : {
 }
 
 void pmdb2_0100(CpuState* cpu) {
-    // CLD (the near jump at 0100h leads on to 3B57h)
+    // JMP 3B56h; CLD (the start-up follows at 3B57h)
     cpu->cycles += 2;
     rt_cld(cpu);
     pmd_startup(cpu, PMD_FROM_STARTUP);
@@ -460,12 +488,14 @@ void pmdb2_3d45(CpuState* cpu) { pmd_startup(cpu, PMD_FROM_KEEP); }
 
 void pmdb2_42b7(CpuState* cpu) {
     for (;;) {
-        // LODSB; CMP AL,"/"; JZ; CMP AL,"-"; JZ
-        cpu->cycles += 5;
+        // LODSB; CMP AL,"/"; JZ (option)
+        cpu->cycles += 3;
         pmdb2_lodsb(cpu);
         uint8_t al = rt_al(cpu);
         pmdb2_cmp8(cpu, al, '/');
         if (al != '/') {
+            // CMP AL,"-"; JZ (option)
+            cpu->cycles += 2;
             pmdb2_cmp8(cpu, al, '-');
             if (al != '-') {
                 // CMP AL,20h; JB (return); JZ (again); the option error
@@ -512,7 +542,7 @@ void pmdb2_42b7(CpuState* cpu) {
     }
 }
 
-// CALL read_number; JC (error); MOV ES:[var],AL; RET
+// CALL read_number; JNC (store); JMP (error); MOV ES:[var],AL; RET
 static void pmd_size_option(CpuState* cpu, uint16_t var, uint16_t ret) {
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_read_number, ret);
@@ -536,14 +566,15 @@ void pmdb2_4312(CpuState* cpu) {
     rt_set_dl(cpu, rt_al(cpu));
     pmdb2_push16(cpu, cpu->dx);
     RT_NEAR_CALL(cpu, pmd_read_number, 0x4319);
-    // POP DX; JC (error)
+    // POP DX; JNC (letter); JMP (error)
     cpu->cycles += 2;
     cpu->dx = pmdb2_pop16(cpu);
     if (rt_jb(cpu)) {
         pmd_option_error(cpu);
         return;
     }
-    // AND DL,DFh; CMP DL,"S"; JZ; CMP DL,"P"; JZ; CMP DL,"R"; JZ; CMP DL,"F"; JZ
+    // AND DL,DFh; CMP DL,"S"; JZ; CMP DL,"P"; JZ; CMP DL,"R"; JZ; CMP DL,"F"; JZ;
+    // JMP (error)
     static const struct {
         uint8_t letter;
         uint16_t var;

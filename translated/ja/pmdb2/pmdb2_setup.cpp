@@ -79,17 +79,19 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     pc98_out8(cpu, 0x02, 0xFE);
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4517);
-    // MOV AL,FFh; OUT 0Ah,AL; IN AL,42h; MOV BX,00F6h; TEST AL,20h; JZ;
-    // MOV BX,00C8h
-    cpu->cycles += 6;
+    // MOV AL,FFh; OUT 0Ah,AL; IN AL,42h; TEST AL,20h; JZ; MOV BX,00C8h; JMP;
+    // MOV BX,00F6h (the two ways that bring the LOOP after them to 4532h)
+    cpu->cycles += 5;
     rt_set_al(cpu, 0xFF);
     pc98_out8(cpu, 0x0A, 0xFF);
     rt_set_al(cpu, pc98_in8(cpu, 0x42));
-    cpu->bx = 0x00F6;
     pmdb2_logic8(cpu, rt_al(cpu) & 0x20);
     if (!rt_je(cpu)) {
-        cpu->cycles += 1;
+        cpu->cycles += 2;
         cpu->bx = 0x00C8;
+    } else {
+        cpu->cycles += 1;
+        cpu->bx = 0x00F6;
     }
     // MOV AL,36h; OUT 77h,AL; MOV CX,10; LOOP $
     cpu->cycles += 3;
@@ -103,23 +105,21 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     pc98_out8(cpu, 0x71, rt_al(cpu));
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x453B);
-    // MOV AL,BH; OUT 71h,AL
-    cpu->cycles += 2;
+    // MOV AL,BH; OUT 71h,AL (the counter starts here, with the whole block
+    // up to the LOOP counted); MOV word ES:[0020h],4594h; MOV AX,CS;
+    // MOV ES:[0022h],AX; STI; MOV AL,20h; MOV DX,50000; XOR BX,BX;
+    // MOV CX,DX (an interrupt arrives only once these are loaded)
+    cpu->cycles += 10;
     rt_set_al(cpu, rt_hi(cpu->bx));
     pc98_out8(cpu, 0x71, rt_al(cpu));
-    // MOV word ES:[0020h],4594h; MOV AX,CS; MOV ES:[0022h],AX
-    cpu->cycles += 3;
     pmdb2_write16(cpu, 0, 0x0020, 0x4594);
     cpu->ax = cpu->cs;
     pmdb2_write16(cpu, 0, 0x0022, cpu->ax);
-    // STI; MOV AL,20h; MOV DX,50000; XOR BX,BX; MOV CX,50000 (an interrupt
-    // arrives only once these are loaded)
-    cpu->cycles += 5;
     cpu->flags |= RT_IF;
     rt_set_al(cpu, 0x20);
     cpu->dx = 50000;
     cpu->bx = pmdb2_logic16(cpu, 0);
-    cpu->cx = 50000;
+    cpu->cx = cpu->dx;
     pmdb2_sti_poll(cpu);
     pmdb2_delay(cpu, 0x4558);
     // MOV CX,DX; LOOP $
@@ -133,8 +133,9 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     pc98_out8(cpu, 0x02, rt_al(cpu));
     cpu->cx = 10;
     pmdb2_delay(cpu, 0x4567);
-    // MOV AL,[459Dh]; OUT 0Ah,AL; INT 08h restored; STI
-    cpu->cycles += 7;
+    // MOV AL,[459Dh]; OUT 0Ah,AL; INT 08h restored; STI; MOV AX,BX;
+    // MOV CX,1; JMP (comparison): one block up to the JMP
+    cpu->cycles += 10;
     rt_set_al(cpu, pmdb2_var8(cpu, PMD_CAL_SLAVE_MASK));
     pc98_out8(cpu, 0x0A, rt_al(cpu));
     cpu->ax = pmdb2_var16(cpu, PMD_CAL_OLD_INT08);
@@ -142,8 +143,6 @@ static void pmd_calibrate_from_masks(CpuState* cpu) {
     cpu->ax = pmdb2_var16(cpu, PMD_CAL_OLD_INT08 + 2);
     pmdb2_write16(cpu, 0, 0x0022, cpu->ax);
     rt_sti(cpu);
-    // MOV AX,BX; MOV CX,1; JMP (comparison)
-    cpu->cycles += 3;
     if (cpu->bx == 0) {
         rt_log("PMDB2.COM: no timer tick during the delay measurement: taken as 1");
         cpu->bx = 1;
@@ -291,7 +290,7 @@ void pmdb2_3f61(CpuState* cpu) {
     if (probe) {
         // MOV DX,A460h; IN AL,DX; CMP AL,FFh; JZ (skip); AND AL,FCh; OUT DX,AL;
         // MOV byte [4FD6h],1
-        cpu->cycles += 5;
+        cpu->cycles += 4;
         cpu->dx = 0xA460;
         rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
         pmdb2_cmp8(cpu, rt_al(cpu), 0xFF);
@@ -425,23 +424,26 @@ static void pmd_detect_from_slave_mask(CpuState* cpu) {
 // From the effect-driver check on (AX as the detection leaves it there).
 static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
     if (check) {
+        // CALL check_effect_driver
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pmd_check_effect_driver, 0x3E48);
         // JC (absent); MOV byte [3149h],1; CMP byte [31D9h],FFh; JNZ;
-        // MOV byte [31D9h],0 (absent: 0 and 1)
+        // MOV byte [31D9h],0; JMP (absent: 0 and 1, no JMP)
         cpu->cycles += 4;
         uint8_t flag = rt_jb(cpu) ? 0 : 1;
         pmdb2_put8(cpu, PMD_EFFECT_DRIVER, flag);
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_SECTION), 0xFF);
         if (rt_je(cpu)) {
-            cpu->cycles += 1;
+            cpu->cycles += flag ? 2 : 1;
             pmdb2_put8(cpu, PMD_RHYTHM_SECTION, (uint8_t)(flag ^ 1));
         }
     } else {
-        // CMP byte [31D9h],FFh; JNZ; MOV AL,[3149h]; XOR AL,1; MOV [31D9h],AL
+        // CMP byte [31D9h],FFh; JNZ; MOV AL,[3149h]; XOR AL,1; MOV [31D9h],AL;
+        // JMP (over the check, which the way before it reaches by JZ)
         cpu->cycles += 2;
         pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_RHYTHM_SECTION), 0xFF);
         if (rt_je(cpu)) {
-            cpu->cycles += 3;
+            cpu->cycles += 4;
             rt_set_al(cpu, pmdb2_logic8(cpu, (uint8_t)(pmdb2_var8(cpu, PMD_EFFECT_DRIVER) ^ 1)));
             pmdb2_put8(cpu, PMD_RHYTHM_SECTION, rt_al(cpu));
         }
@@ -450,7 +452,7 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
     cpu->cycles += 2;
     pmdb2_cmp8(cpu, pmdb2_var8(cpu, PMD_EFFECT_DRIVER), 1);
     if (rt_je(cpu)) pmdb2_print_text(cpu, PMD_MSG_EFFECT_DRIVER);
-    // MOV AL,[0113h]; TEST AL,08h; JZ (master)
+    // MOV AL,[0113h]; TEST AL,08h; JNZ (slave)
     cpu->cycles += 3;
     rt_set_al(cpu, pmdb2_var8(cpu, PMD_BOARD_IRQ));
     pmdb2_logic8(cpu, rt_al(cpu) & 0x08);
@@ -465,13 +467,13 @@ static void pmd_detect_from_effect_check(CpuState* cpu, bool check) {
         return;
     }
     // MOV DX,0002h; MOV [315Ah],DX; MOV CL,AL; the mask bits; MOV DX,0000h;
-    // MOV [3157h],DX; AND AL,7
+    // MOV [3157h],DX; AND AL,7; JMP (the end that the slave's way runs into)
     cpu->cycles += 3;
     cpu->dx = 0x0002;
     pmdb2_put16(cpu, PMD_MASK_PORT, cpu->dx);
     rt_set_lo(&cpu->cx, rt_al(cpu));
     pmd_mask_bits(cpu);
-    cpu->cycles += 3;
+    cpu->cycles += 4;
     cpu->dx = 0x0000;
     pmdb2_put16(cpu, PMD_EOI_PORT, cpu->dx);
     rt_set_al(cpu, pmdb2_logic8(cpu, rt_al(cpu) & 7));
@@ -485,15 +487,19 @@ void pmdb2_3d79(CpuState* cpu) {
     } probes[] = {{0x2900, 0x3D7F}, {0x2400, 0x3D85}, {0x2500, 0x3D8B}, {0x2600, 0x3D91},
                   {0x273F, 0x3D97}};
     for (const auto& p : probes) {
-        cpu->cycles += 1;
+        // MOV AX,register and value; CALL probe_write
+        cpu->cycles += 2;
         cpu->ax = p.ax;
         RT_NEAR_CALL(cpu, pmd_probe_write, p.ret);
     }
+    // CALL find_board
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pmd_find_board, 0x3D9A);
-    // JNC (found); MOV byte [31A3h],0; print 459Eh; RET
+    // JNC (found); JMP (the end, beyond a short jump); MOV byte [31A3h],0;
+    // print 459Eh; RET
     cpu->cycles += 1;
     if (rt_jb(cpu)) {
-        cpu->cycles += 1;
+        cpu->cycles += 2;
         pmdb2_put8(cpu, PMD_BOARD_FOUND, 0);
         pmdb2_print_text(cpu, PMD_MSG_NO_BOARD);
         cpu->cycles += 1;
@@ -518,21 +524,22 @@ void pmdb2_3d79(CpuState* cpu) {
     pc98_out8(cpu, cpu->dx, 0x07);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, 0x3DC2);
-    // MOV DX,[318Eh]; MOV AL,3Fh; OUT DX,AL
-    cpu->cycles += 3;
+    // MOV DX,[318Eh]; MOV AL,3Fh; OUT DX,AL; MOV DX,[318Ch]; MOV AL,0Eh;
+    // OUT DX,AL; MOV CX,[31EAh] (one block up to the LOOP); LOOP $
+    cpu->cycles += 7;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
     rt_set_al(cpu, 0x3F);
     pc98_out8(cpu, cpu->dx, 0x3F);
-    // MOV DX,[318Ch]; MOV AL,0Eh; OUT DX,AL; MOV CX,[31EAh]; LOOP $
-    cpu->cycles += 4;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_ADDRESS1);
     rt_set_al(cpu, 0x0E);
     pc98_out8(cpu, cpu->dx, 0x0E);
     cpu->cx = pmdb2_var16(cpu, PMD_WRITE_DELAY);
     pmdb2_delay(cpu, 0x3DD6);
     // MOV DX,[318Eh]; IN AL,DX; ROL AL,1; ROL AL,1; XOR AH,AH; AND AL,3;
-    // SHL AL,1; SHL AL,1; MOV BX,4F70h; ADD BX,AX
-    cpu->cycles += 10;
+    // SHL AL,1; SHL AL,1; MOV BX,4F70h; ADD BX,AX; the row: message
+    // character, IRQ number, vector offset (six moves); MOV DX,465Ah;
+    // MOV AH,09h; INT 21h: one block up to the INT
+    cpu->cycles += 19;
     cpu->dx = pmdb2_var16(cpu, PMD_PORT_DATA1);
     rt_set_al(cpu, pc98_in8(cpu, cpu->dx));
     rt_set_al(cpu, (uint8_t)rt_rol8(cpu, rt_al(cpu), 1));
@@ -541,18 +548,19 @@ void pmdb2_3d79(CpuState* cpu) {
     rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 3));
     rt_set_al(cpu, (uint8_t)(rt_al(cpu) << 2));
     cpu->bx = pmdb2_add16(cpu, PMD_IRQ_LEVEL_TABLE, cpu->ax);
-    // The row: message character, IRQ number, vector offset.
-    cpu->cycles += 6;
     rt_set_al(cpu, pmdb2_var8(cpu, cpu->bx));
     pmdb2_put8(cpu, PMD_MSG_BOARD_LEVEL, rt_al(cpu));
     rt_set_al(cpu, pmdb2_var8(cpu, (uint16_t)(cpu->bx + 1)));
     pmdb2_put8(cpu, PMD_BOARD_IRQ, rt_al(cpu));
     cpu->ax = pmdb2_var16(cpu, (uint16_t)(cpu->bx + 2));
     pmdb2_put16(cpu, PMD_BOARD_VECTOR, cpu->ax);
-    pmdb2_print_text(cpu, PMD_MSG_BOARD);
-    // MOV BL,[4FD7h]; XOR BH,BH; SHL BX,1; ADD BX,467Dh; MOV DX,[BX]; MOV AH,09h;
-    // INT 21h; print 466Bh; CMP byte [4FD7h],2; JNZ; print 46C2h
-    cpu->cycles += 7;
+    cpu->dx = PMD_MSG_BOARD;
+    rt_set_ah(cpu, 0x09);
+    dos_int(cpu, 0x21);
+    // MOV BL,[4FD7h]; XOR BH,BH; SHL BX,1; ADD BX,467Dh; then the text at
+    // [BX] (MOV DX,[BX]; MOV AH,09h; INT 21h); print 466Bh; CMP byte [4FD7h],2;
+    // JNZ; print 46C2h
+    cpu->cycles += 4;
     cpu->bx = pmdb2_var8(cpu, PMD_BOARD_FOUND_HOW);
     cpu->bx = pmdb2_add16(cpu, (uint16_t)(cpu->bx << 1), PMD_BOARD_HOW_MESSAGES);
     pmdb2_print_text(cpu, pmdb2_var16(cpu, cpu->bx));
@@ -621,7 +629,8 @@ void pmdb2_4262(CpuState* cpu) {
     cpu->dx = 0x0002;
     pmdb2_cmp8(cpu, rt_al(cpu), 7);
     if (rt_ja(cpu)) {
-        // SUB AL,8; MOV CL,AL; IN AL,02h; AND AL,7Fh; OUT 02h,AL; MOV DX,000Ah; JMP
+        // SUB AL,8; MOV CL,AL; IN AL,DX; AND AL,7Fh; OUT DX,AL (DX = 0002h);
+        // MOV DX,000Ah; JMP
         cpu->cycles += 7;
         rt_set_al(cpu, pmdb2_sub8(cpu, rt_al(cpu), 8));
         rt_set_lo(&cpu->cx, rt_al(cpu));

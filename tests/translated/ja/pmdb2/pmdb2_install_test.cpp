@@ -27,13 +27,14 @@ namespace {
 
 // The tick count of the measurement at `per_ms` instructions per ms, from
 // the counting rules: counter 0 (246 at 2.4576 MHz) starts at the write of
-// its high byte; eight instructions lead to the first of the 100 000 LOOP
-// passes, one instruction each, with one more between the two loops; each
-// tick adds the handler's three instructions and the 649 ns of its OUT.
+// its high byte, which sees its block counted up to the first of the
+// 100 000 LOOP passes (the eight instructions after it included); the
+// passes count one instruction each, with one more between the two loops;
+// each tick adds the handler's three instructions and the 649 ns of its OUT.
 int model_ticks(double per_ms, double count = 246) {
     double ns = 1e6 / per_ms, period = count * 1e9 / 2457600.0;
     int t = 0;
-    for (int i = 0; i < 20; i++) t = (int)floor(((8 + 100001) * ns + t * (3 * ns + 649)) / period);
+    for (int i = 0; i < 20; i++) t = (int)floor((100001 * ns + t * (3 * ns + 649)) / period);
     return t;
 }
 // The delay count the install stores: n + 1 for the least n with n x T >= 2128.
@@ -120,13 +121,13 @@ TEST_F(Pmdb2Install, DefaultBoardIsFoundThroughTheEnablePortAndTheDriverStaysRes
     std::string out = kt_pmd_stdout([&] { code = install(""); });
     EXPECT_EQ(code, 0x300);
     int ticks = model_ticks(12000);
-    EXPECT_EQ(ticks, 84);
+    EXPECT_EQ(ticks, 83);
     char report[64];
     snprintf(report, sizeof report, " DELAY=%d PROD=%d NS", model_delay(ticks), model_delay(ticks) * ticks);
     EXPECT_TRUE(in_order(out, {"BANNER", "LVL 3 PORT 1", "HOW2", " END", " A460", report, " RESIDENT", " KEYS"}));
     EXPECT_EQ(out.find("EFFECTS"), std::string::npos);
     EXPECT_EQ(c16(PMD_WRITE_DELAY), 27);
-    EXPECT_EQ(c16(PMD_DELAY_TICKS), 84);
+    EXPECT_EQ(c16(PMD_DELAY_TICKS), 83);
     // Detection: the first scan failed, the retry with A460h bit 0 found 0188h.
     EXPECT_EQ(c8(PMD_ADPCM_STATE), 1);
     EXPECT_EQ(c8(0x4FD7), 2);
@@ -222,8 +223,8 @@ TEST_F(Pmdb2Install, LeavesWhatThePlacingHelperSets) {
     };
     std::vector<uint16_t> got;
     for (auto& v : vars) got.push_back(v.width == 1 ? c8(v.off) : c16(v.off));
-    // The helper counts 83 ticks; the measurement here gives 84, the same delay.
-    EXPECT_EQ(c16(PMD_DELAY_TICKS), 84);
+    // The helper counts 83 ticks, as the measurement here does.
+    EXPECT_EQ(c16(PMD_DELAY_TICKS), 83);
     kt_opna_record();
     place();
     kt_opna_stop();
