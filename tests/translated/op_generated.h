@@ -7,7 +7,9 @@
 #pragma once
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -497,6 +499,60 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
             rt_write8(c, c->cs, 0x09C6, first);
         }),
         kt_gen_row(0x0949).with_setup(op_gen_stream),
+    };
+}
+
+// A scene's state: the decoder a RETF, the buffers in free memory, the
+// names the scene loads the effect file's (a file the game folder has), the
+// kept pictures at 39F2h-39F8h small blocks of their own, no key.
+//
+// No retrace comes within a budget, so the skip tests stand in for it: at
+// each one the joystick's answer counts the tests in a byte at 6C00h (the
+// machine's memory, so that both runs count alike) and steps the retrace
+// counter's low word by a drawn amount; from a drawn test on the
+// background fade has ended, and at another drawn test (or none) a button
+// is pressed. The cues and the waits for the fade thereby end after a few
+// passes, and a skip reaches each exit path.
+enum : uint16_t { OP_GEN_SKIPS = 0x6C00 };
+
+inline void op_gen_skip_answer(CpuState* c) {
+    const uint16_t cs = kt_gen_world<OpGeneratedTest>().seg;
+    const uint8_t n = (uint8_t)(rt_read8(c, cs, OP_GEN_SKIPS) + 1);
+    rt_write8(c, cs, OP_GEN_SKIPS, n);
+    rt_write16(c, cs, 0x3A16, (uint16_t)(rt_read16(c, cs, 0x3A16) + rt_read16(c, cs, OP_GEN_SKIPS + 4)));
+    if (n >= rt_read8(c, cs, OP_GEN_SKIPS + 2)) rt_write8(c, cs, 0x39DB, 0);
+    kt_sound.joystick = {(uint8_t)(n == rt_read8(c, cs, OP_GEN_SKIPS + 1) ? 0xEF : 0xFF)};
+    kt_sound.joystick_index = 0;
+}
+
+inline void op_gen_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uint16_t> names, uint16_t cue) {
+    op_gen_decoder_retf(c, rand);
+    op_gen_buffers(c, rand);
+    for (uint16_t at : names) {
+        const char* name = kt_op_effect_file;
+        for (uint16_t k = 0; name[k]; k++) rt_write8(c, c->cs, (uint16_t)(at + k), (uint8_t)name[k]);
+        rt_write8(c, c->cs, (uint16_t)(at + strlen(name)), 0);
+    }
+    for (uint16_t kept = 0x39F2; kept <= 0x39F8; kept += 2)
+        rt_write16(c, c->cs, kept, dos_alloc_largest(0x10, kt_gen_world<OpGeneratedTest>().seg));
+    host_keyboard = KeyboardState{};
+    rt_write8(c, c->cs, OP_GEN_SKIPS, 0);
+    rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)(rand.below(2) ? 1 + rand.below(8) : 0));
+    rt_write8(c, c->cs, OP_GEN_SKIPS + 2, (uint8_t)(1 + rand.below(6)));
+    rt_write16(c, c->cs, OP_GEN_SKIPS + 4, (uint16_t)(1 + rand.below(cue / 16)));
+    rt_write16(c, c->cs, 0x3A16, (uint16_t)(cue - rand.below(cue / 2)));
+    kt_sound.on_joystick = op_gen_skip_answer;
+}
+
+// The rows of the scenes (the same code in both builds): the routines that
+// other listings hold run natively in both runs.
+inline std::vector<KtGenRow> kt_op_scene_rows() {
+    const std::vector<uint16_t> steps = {0x0277, 0x07CF, 0x0A48, 0x0A67, 0x0A78, 0x0AEE, 0x0B0D,
+                                         0x0B25, 0x0B44, 0x0BB0, 0x0CFF, 0x0D33, 0x09FE};
+    return {
+        kt_gen_row(0x19C8).with_callees(steps).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
+        }).with_budget(600000).with_states(32),
     };
 }
 

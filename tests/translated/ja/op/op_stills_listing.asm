@@ -1,0 +1,146 @@
+bits 16
+org 019C8h
+%macro offset_is 1
+times -((%1) - ($ - $$ + 019C8h)) * ((%1) - ($ - $$ + 019C8h)) db 0
+%endmacro
+%ifndef GAP_FILL
+%define GAP_FILL 0
+%endif
+%macro gap_to 1
+times (%1) - ($ - $$ + 019C8h) db GAP_FILL
+%endmacro
+
+; The opening's still scenes: a picture faded in by the retrace hook, the
+; next scenes' pictures loaded while it shows, a fade-out at a cue time.
+; A skip or a failure goes to the scene's exit with CF = 1: a JC where the
+; exit is in reach, else a JNC over a near JMP to it.
+
+%macro to_exit 1
+%ifidn %1, near
+    jnc %%on
+    jmp near exit
+%%on:
+%else
+    jc exit
+%endif
+%endmacro
+
+; The skip test (CF = 1: a key or a button).
+%macro skip_test 1
+    call 0277h
+    to_exit %1
+%endmacro
+
+%macro palette 1
+    mov bl, 0
+    mov si, %1
+    call 0CFFh
+%endmacro
+
+; The kept picture at the word %1 decoded into the drawn page, its palette
+; at %2.
+%macro kept_to_vram 3
+    push ds
+    mov ds, [%1]
+    mov di, %2
+    call 0B0Dh
+    pop ds
+    to_exit %3
+%endmacro
+
+; The file named at %1 decoded into the picture buffer whose segment the
+; word %2 holds, its palette at %3.
+%macro file_to_buffer 4
+    mov dx, %1
+    mov bx, [%2]
+    mov di, %3
+    call 0B25h
+    to_exit %4
+%endmacro
+
+; The file named at %1 loaded, its segment kept at %2.
+%macro load_file 3
+    mov dx, %1
+    call 07CFh
+    to_exit %3
+    mov [%2], ax
+%endmacro
+
+; The fade hook from level -16 to 0 over the palette %1, a level every %2
+; retraces.
+%macro bg_fade_in 2
+    cli
+    mov [3A14h], cs
+    mov word [3A12h], 0DABh
+    mov byte [39DBh], 1
+    mov byte [39DCh], 0F0h
+    mov byte [39DDh], 0
+    mov byte [39DEh], 1
+    mov byte [39DFh], %2
+    mov byte [39E0h], 1
+    mov word [39E1h], %1
+    sti
+%endmacro
+
+; Until the fade hook has finished, or the skip.
+%macro wait_fade 1
+%%wait:
+    skip_test %1
+    cmp byte [39DBh], 0
+    jnz %%wait
+%endmacro
+
+; Until the low word of the retrace counter is at least %1, or the skip.
+%macro cue 2
+%%wait:
+    skip_test %2
+    cmp word [3A16h], %1
+    jb %%wait
+%endmacro
+
+%macro fade_out 1
+    mov si, %1
+    mov bx, 0F000h
+    mov dl, 0FFh
+    call 0D33h
+%endmacro
+
+; DS = ES = CS, the idle hook back, the scene's stack pointer, RET.
+%macro exit_x1 0
+    cli
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    mov [3A14h], cs
+    mov word [3A12h], 03A4h
+    sti
+    mov ss, [3A24h]
+    mov sp, [3A28h]
+    ret
+%endmacro
+
+; The picture kept at 39F8h; the pictures of the next two scenes.
+offset_is 19C8h
+    mov [3A24h], ss
+    mov [3A28h], sp
+    mov word [3A1Ah], 0
+    palette 399Eh
+    mov al, 0
+    call 0A78h
+    kept_to_vram 39F8h, 3A2Ch, near
+    skip_test near
+    call 0A48h
+    bg_fade_in 3A2Ch, 4
+    file_to_buffer 383Bh, 39FAh, 3A5Ch, short
+    file_to_buffer 3845h, 39FCh, 3A8Ch, short
+    load_file 384Fh, 39F2h, short
+    load_file 385Ah, 39F4h, short
+    skip_test short
+    wait_fade short
+    cue 0F80h, short
+    fade_out 3A2Ch
+    skip_test short
+    clc
+exit:
+    exit_x1
+gap_to 1ACCh
