@@ -504,7 +504,8 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
 
 // A scene's state: the decoder a RETF, the buffers in free memory, the
 // names the scene loads the effect file's (a file the game folder has), the
-// kept pictures at 39F2h-39F8h small blocks of their own, no key.
+// kept pictures at 39F2h-39F8h small blocks of their own, no key; in one
+// state of four no memory is left, so that the loads fail.
 //
 // No retrace comes within a budget, so the skip tests stand in for it: at
 // each one the joystick's answer counts the tests in a byte at 6C00h (the
@@ -533,8 +534,16 @@ inline void op_gen_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uin
         for (uint16_t k = 0; name[k]; k++) rt_write8(c, c->cs, (uint16_t)(at + k), (uint8_t)name[k]);
         rt_write8(c, c->cs, (uint16_t)(at + strlen(name)), 0);
     }
-    for (uint16_t kept = 0x39F2; kept <= 0x39F8; kept += 2)
-        rt_write16(c, c->cs, kept, dos_alloc_largest(0x10, kt_gen_world<OpGeneratedTest>().seg));
+    // The blocks of an earlier state's set-up given back first (a mark of
+    // their own as the owner).
+    const uint16_t owner = 0x0BAD;
+    for (int i = dos_block_count - 1; i >= 0; i--)
+        if (dos_blocks[i].owner == owner) dos_remove_block(i);
+    for (uint16_t kept = 0x39F2; kept <= 0x39F8; kept += 2) rt_write16(c, c->cs, kept, dos_alloc_largest(0x10, owner));
+    // No memory left in one state of four: the loads fail.
+    uint16_t rest = 0;
+    dos_largest_free(&rest);
+    if (rest && rand.below(4) == 0) dos_alloc_largest(rest, owner);
     host_keyboard = KeyboardState{};
     rt_write8(c, c->cs, OP_GEN_SKIPS, 0);
     rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)(rand.below(2) ? 1 + rand.below(8) : 0));
@@ -553,6 +562,12 @@ inline std::vector<KtGenRow> kt_op_scene_rows() {
         kt_gen_row(0x19C8).with_callees(steps).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_scene(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
         }).with_budget(600000).with_states(32),
+        kt_gen_row(0x1DDE).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x3864, 0x386E, 0x3878, 0x3882}, 0x1600);
+        }),
+        kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
+        }),
     };
 }
 

@@ -170,6 +170,14 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         OP_FAIL_TEST();                  \
     } while (0)
 
+#define OP_FILE_TO_VRAM_FAR(f, p, ret)   \
+    do {                                 \
+        cpu->dx = (f);                   \
+        cpu->di = (p);                   \
+        OP_STEP_CALL(op_0aee, ret, 3);   \
+        OP_FAIL_TEST_FAR();              \
+    } while (0)
+
 #define OP_FILE_TO_BUFFER(f, b, p, ret)               \
     do {                                              \
         cpu->dx = (f);                                \

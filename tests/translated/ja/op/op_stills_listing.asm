@@ -12,16 +12,16 @@ times (%1) - ($ - $$ + 019C8h) db GAP_FILL
 
 ; The opening's still scenes: a picture faded in by the retrace hook, the
 ; next scenes' pictures loaded while it shows, a fade-out at a cue time.
-; A skip or a failure goes to the scene's exit with CF = 1: a JC where the
-; exit is in reach, else a JNC over a near JMP to it.
+; A skip or a failure goes to the scene's exit (.exit) with CF = 1: a JC
+; where the exit is in reach, else a JNC over a near JMP to it.
 
 %macro to_exit 1
 %ifidn %1, near
     jnc %%on
-    jmp near exit
+    jmp near .exit
 %%on:
 %else
-    jc exit
+    jc .exit
 %endif
 %endmacro
 
@@ -119,11 +119,34 @@ times (%1) - ($ - $$ + 019C8h) db GAP_FILL
     ret
 %endmacro
 
-; The picture kept at 39F8h; the pictures of the next two scenes.
-offset_is 19C8h
+; DS = ES = CS, the scene's stack pointer, RET (the hook stays).
+%macro exit_x2 0
+    mov ax, cs
+    mov ds, ax
+    mov es, ax
+    mov ss, [3A24h]
+    mov sp, [3A28h]
+    ret
+%endmacro
+
+%macro start 0
     mov [3A24h], ss
     mov [3A28h], sp
     mov word [3A1Ah], 0
+%endmacro
+
+; The file named at %1 decoded into the drawn page, its palette at %2.
+%macro file_to_vram 3
+    mov dx, %1
+    mov di, %2
+    call 0AEEh
+    to_exit %3
+%endmacro
+
+; The picture kept at 39F8h; the pictures of the next two scenes.
+offset_is 19C8h
+still_19c8:
+    start
     palette 399Eh
     mov al, 0
     call 0A78h
@@ -141,6 +164,57 @@ offset_is 19C8h
     fade_out 3A2Ch
     skip_test short
     clc
-exit:
+.exit:
     exit_x1
-gap_to 1ACCh
+gap_to 1DDEh
+
+; The picture kept at 39F4h; the pictures of the next two scenes, the first
+; one on the page behind.
+offset_is 1DDEh
+still_1dde:
+    start
+    palette 399Eh
+    mov al, 0
+    call 0A67h
+    kept_to_vram 39F4h, 3A2Ch, near
+    skip_test near
+    call 0A48h
+    bg_fade_in 3A2Ch, 4
+    file_to_vram 3864h, 3A5Ch, short
+    file_to_buffer 386Eh, 39FAh, 3A8Ch, short
+    file_to_buffer 3878h, 39FCh, 3ABCh, short
+    load_file 3882h, 39F2h, short
+    skip_test short
+    wait_fade short
+    cue 1600h, short
+    fade_out 3A2Ch
+    skip_test short
+    clc
+.exit:
+    exit_x2
+gap_to 2374h
+
+; The picture 388Ch on a new display; the pictures of the next two scenes.
+offset_is 2374h
+still_2374:
+    start
+    palette 399Eh
+    call 09FEh
+    mov al, 0
+    call 0A67h
+    file_to_vram 388Ch, 3A2Ch, near
+    skip_test near
+    call 0A48h
+    bg_fade_in 3A2Ch, 4
+    file_to_buffer 3896h, 39FCh, 3A8Ch, short
+    file_to_buffer 38A0h, 39FAh, 3A5Ch, short
+    load_file 38AAh, 39F2h, short
+    skip_test short
+    wait_fade short
+    cue 0140h, short
+    fade_out 3A2Ch
+    skip_test short
+    clc
+.exit:
+    exit_x1
+gap_to 246Ch
