@@ -565,6 +565,12 @@ inline std::vector<KtGenRow> kt_op_scene_rows() {
         kt_gen_row(0x1DDE).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_scene(c, rand, {0x3864, 0x386E, 0x3878, 0x3882}, 0x1600);
         }),
+        // The name list from its fifth entry: up to four names, then its end.
+        kt_gen_row(0x20B4).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x37B0}, 0x1E80);
+            const unsigned n = rand.below(5);
+            for (unsigned k = 0; k < 5; k++) rt_write16(c, c->cs, (uint16_t)(0x1767 + 2 * k), k < n ? 0x37B0 : 0);
+        }),
         kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_scene(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
         }),

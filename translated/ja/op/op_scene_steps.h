@@ -45,34 +45,24 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         RT_NEAR_CALL(cpu, fn, ret);  \
     } while (0)
 
+// The instructions of a skip or failure test's way to the exit: 1 (a JC)
+// where the scene does not say otherwise; a scene whose tests are each a JNC
+// over a JMP to its exit declares its own op_exit_jumps = 2.
+static const int op_exit_jumps = 1;
+
+#define OP_FAIL_TEST()                            \
+    do {                                          \
+        cpu->cycles += 1;                         \
+        if (rt_jc(cpu)) {                         \
+            cpu->cycles += op_exit_jumps - 1;     \
+            goto scene_exit;                      \
+        }                                         \
+    } while (0)
+
 #define OP_SKIP_TEST(ret)                         \
     do {                                          \
         OP_STEP_CALL(op_0277, ret, 1);            \
-        cpu->cycles += 1;                         \
-        if (rt_jc(cpu)) goto scene_exit;          \
-    } while (0)
-
-#define OP_FAIL_TEST()                   \
-    do {                                 \
-        cpu->cycles += 1;                \
-        if (rt_jc(cpu)) goto scene_exit; \
-    } while (0)
-
-// The same tests where the exit lies beyond a short jump's reach: JNC over
-// a near JMP to it, two instructions on the way out.
-#define OP_FAIL_TEST_FAR()               \
-    do {                                 \
-        cpu->cycles += 1;                \
-        if (rt_jc(cpu)) {                \
-            cpu->cycles += 1;            \
-            goto scene_exit;             \
-        }                                \
-    } while (0)
-
-#define OP_SKIP_TEST_FAR(ret)                     \
-    do {                                          \
-        OP_STEP_CALL(op_0277, ret, 1);            \
-        OP_FAIL_TEST_FAR();                       \
+        OP_FAIL_TEST();                           \
     } while (0)
 
 #define OP_WAIT(n, poll) op_tick_wait(cpu, (n), (poll))
@@ -170,14 +160,6 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         OP_FAIL_TEST();                  \
     } while (0)
 
-#define OP_FILE_TO_VRAM_FAR(f, p, ret)   \
-    do {                                 \
-        cpu->dx = (f);                   \
-        cpu->di = (p);                   \
-        OP_STEP_CALL(op_0aee, ret, 3);   \
-        OP_FAIL_TEST_FAR();              \
-    } while (0)
-
 #define OP_FILE_TO_BUFFER(f, b, p, ret)               \
     do {                                              \
         cpu->dx = (f);                                \
@@ -195,16 +177,6 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         OP_STEP_CALL(op_0b0d, ret, 3);                \
         OP_POP_DS();                                  \
         OP_FAIL_TEST();                               \
-    } while (0)
-
-#define OP_KEPT_TO_VRAM_FAR(k, p, ret)                \
-    do {                                              \
-        OP_PUSH_DS();                                 \
-        cpu->ds = op_read16(cpu, cpu->cs, (k));       \
-        cpu->di = (p);                                \
-        OP_STEP_CALL(op_0b0d, ret, 3);                \
-        OP_POP_DS();                                  \
-        OP_FAIL_TEST_FAR();                           \
     } while (0)
 
 #define OP_KEPT_TO_BUFFER(k, b, p, ret)               \

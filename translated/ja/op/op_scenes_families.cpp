@@ -8,23 +8,24 @@
 // Stills.
 
 void op_19c8(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
     OP_PALETTE(OP_PALETTE_START, 0x19DE);
     OP_CLEAR(0x19E3);
-    OP_KEPT_TO_VRAM_FAR(OP_KEPT4, OP_P1, 0x19EE);
-    OP_SKIP_TEST_FAR(0x19F7);
+    OP_KEPT_TO_VRAM(OP_KEPT4, OP_P1, 0x19EE);
+    OP_SKIP_TEST(0x19F7);
     OP_FLIP(0x19FF);
     op_bg_fade_in(cpu, OP_P1, 4);
     OP_FILE_TO_BUFFER(0x383B, OP_BUFFER1, OP_P2, 0x1A3C);
-    OP_FILE_TO_BUFFER(0x3845, OP_BUFFER2, OP_P3, 0x1A4B);
-    OP_LOAD(0x384F, OP_KEPT1, 0x1A53);
-    OP_LOAD(0x385A, OP_KEPT2, 0x1A5E);
-    OP_SKIP_TEST(0x1A66);
-    OP_WAIT_FADE(0x1A6B, 0x1A72);
-    OP_CUE(0x0F80, 0x1A77, 0x1A7F);
-    OP_FADE_OUT(OP_P1, 0x1A8C);
-    OP_SKIP_TEST(0x1A8F);
+    OP_FILE_TO_BUFFER(0x3845, OP_BUFFER2, OP_P3, 0x1A4D);
+    OP_LOAD(0x384F, OP_KEPT1, 0x1A57);
+    OP_LOAD(0x385A, OP_KEPT2, 0x1A64);
+    OP_SKIP_TEST(0x1A6E);
+    OP_WAIT_FADE(0x1A75, 0x1A7E);
+    OP_CUE(0x0F80, 0x1A83, 0x1A8D);
+    OP_FADE_OUT(OP_P1, 0x1A9A);
+    OP_SKIP_TEST(0x1A9D);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -32,23 +33,24 @@ scene_exit:
 }
 
 void op_1dde(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
     OP_PALETTE(OP_PALETTE_START, 0x1DF4);
     OP_CLEAR_BOTH(0x1DF9);
-    OP_KEPT_TO_VRAM_FAR(OP_KEPT2, OP_P1, 0x1E04);
-    OP_SKIP_TEST_FAR(0x1E0D);
+    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x1E04);
+    OP_SKIP_TEST(0x1E0D);
     OP_FLIP(0x1E15);
     op_bg_fade_in(cpu, OP_P1, 4);
     OP_FILE_TO_VRAM(0x3864, OP_P2, 0x1E4E);
-    OP_FILE_TO_BUFFER(0x386E, OP_BUFFER1, OP_P3, 0x1E5D);
-    OP_FILE_TO_BUFFER(0x3878, OP_BUFFER2, OP_P4, 0x1E6C);
-    OP_LOAD(0x3882, OP_KEPT1, 0x1E74);
-    OP_SKIP_TEST(0x1E7C);
-    OP_WAIT_FADE(0x1E81, 0x1E88);
-    OP_CUE(0x1600, 0x1E8D, 0x1E95);
-    OP_FADE_OUT(OP_P1, 0x1EA2);
-    OP_SKIP_TEST(0x1EA5);
+    OP_FILE_TO_BUFFER(0x386E, OP_BUFFER1, OP_P3, 0x1E5F);
+    OP_FILE_TO_BUFFER(0x3878, OP_BUFFER2, OP_P4, 0x1E70);
+    OP_LOAD(0x3882, OP_KEPT1, 0x1E7A);
+    OP_SKIP_TEST(0x1E84);
+    OP_WAIT_FADE(0x1E8B, 0x1E94);
+    OP_CUE(0x1600, 0x1E99, 0x1EA3);
+    OP_FADE_OUT(OP_P1, 0x1EB0);
+    OP_SKIP_TEST(0x1EB3);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -56,17 +58,18 @@ scene_exit:
 }
 
 void op_20b4(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x20CC);
-    OP_CLEAR(0x20D1);
-    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P1, 0x20DF);
-    OP_SKIP_TEST(0x20E2);
-    OP_FLIP(0x20E7);
+    OP_PALETTE(OP_PALETTE_START, 0x20CA);
+    OP_CLEAR(0x20CF);
+    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P1, 0x20DA);
+    OP_SKIP_TEST(0x20E3);
+    OP_FLIP(0x20EB);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P2, 0x2125);
+    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P2, 0x2128);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2143);
+    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2144);
     OP_POP_DS();
     // The four pictures of the name list from its fifth entry, decoded again
     // into buffer 1; a picture that fails is passed over.
@@ -81,13 +84,15 @@ void op_20b4(CpuState* cpu) {
         op_logic16(cpu, cpu->ax);
         if (rt_jz(cpu)) break;
         cpu->dx = cpu->ax;
-        OP_STEP_CALL(op_0b25, 0x2158, 2);
+        OP_STEP_CALL(op_0b25, 0x215A, 2);
+        // JMP back, the call's return.
+        cpu->cycles += 1;
         op_poll(cpu, 0x215A);
     }
     OP_WAIT_FADE(0x215F, 0x2168);
-    OP_CUE(0x1E80, 0x216D, 0x2176);
-    OP_FADE_OUT(OP_P1, 0x2185);
-    OP_SKIP_TEST(0x2188);
+    OP_CUE(0x1E80, 0x216D, 0x2177);
+    OP_FADE_OUT(OP_P1, 0x2184);
+    OP_SKIP_TEST(0x2187);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -95,23 +100,24 @@ scene_exit:
 }
 
 void op_2374(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
     OP_PALETTE(OP_PALETTE_START, 0x238A);
     OP_MODE(0x238D);
     OP_CLEAR_BOTH(0x2392);
-    OP_FILE_TO_VRAM_FAR(0x388C, OP_P1, 0x239B);
-    OP_SKIP_TEST_FAR(0x23A3);
+    OP_FILE_TO_VRAM(0x388C, OP_P1, 0x239B);
+    OP_SKIP_TEST(0x23A3);
     OP_FLIP(0x23AB);
     op_bg_fade_in(cpu, OP_P1, 4);
     OP_FILE_TO_BUFFER(0x3896, OP_BUFFER2, OP_P3, 0x23E8);
-    OP_FILE_TO_BUFFER(0x38A0, OP_BUFFER1, OP_P2, 0x23F7);
-    OP_LOAD(0x38AA, OP_KEPT1, 0x23FF);
-    OP_SKIP_TEST(0x2407);
-    OP_WAIT_FADE(0x240C, 0x2413);
-    OP_CUE(0x0140, 0x2418, 0x2420);
-    OP_FADE_OUT(OP_P1, 0x242D);
-    OP_SKIP_TEST(0x2430);
+    OP_FILE_TO_BUFFER(0x38A0, OP_BUFFER1, OP_P2, 0x23F9);
+    OP_LOAD(0x38AA, OP_KEPT1, 0x2403);
+    OP_SKIP_TEST(0x240D);
+    OP_WAIT_FADE(0x2414, 0x241D);
+    OP_CUE(0x0140, 0x2422, 0x242C);
+    OP_FADE_OUT(OP_P1, 0x2439);
+    OP_SKIP_TEST(0x243C);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:

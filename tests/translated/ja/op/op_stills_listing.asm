@@ -12,17 +12,12 @@ times (%1) - ($ - $$ + 019C8h) db GAP_FILL
 
 ; The opening's still scenes: a picture faded in by the retrace hook, the
 ; next scenes' pictures loaded while it shows, a fade-out at a cue time.
-; A skip or a failure goes to the scene's exit (.exit) with CF = 1: a JC
-; where the exit is in reach, else a JNC over a near JMP to it.
-
+; A skip or a failure goes to the scene's exit (.exit) with CF = 1 by a JNC
+; over a JMP to it, short (%1 = short) where the exit is in reach.
 %macro to_exit 1
-%ifidn %1, near
     jnc %%on
-    jmp near .exit
+    jmp %1 .exit
 %%on:
-%else
-    jc .exit
-%endif
 %endmacro
 
 ; The skip test (CF = 1: a key or a button).
@@ -192,6 +187,51 @@ still_1dde:
     clc
 .exit:
     exit_x2
+gap_to 20B4h
+
+; The picture kept at 39F2h; picture 37B0h into buffer 1 and onto the page
+; behind, then the four pictures of the name list from its fifth entry
+; decoded again into buffer 1 (one that fails is passed over).
+offset_is 20B4h
+still_20b4:
+    start
+    palette 399Eh
+    mov al, 0
+    call 0A78h
+    kept_to_vram 39F2h, 3A2Ch, near
+    skip_test near
+    call 0A48h
+    bg_fade_in 3A2Ch, 4
+    file_to_buffer 37B0h, 39FAh, 3A5Ch, short
+    push ds
+    mov ds, [ss:39FAh]
+    mov ax, 0
+    mov bx, 0
+    mov cx, 80
+    mov dx, 400
+    mov di, 0000h
+    call 0BB0h
+    pop ds
+    mov si, 1767h
+    mov di, 3A8Ch
+    mov bx, [39FAh]
+    cld
+.list:
+    lodsw
+    or ax, ax
+    jz .listed
+    mov dx, ax
+    call 0B25h
+offset_is 215Ah
+    jmp .list
+.listed:
+    wait_fade short
+    cue 1E80h, short
+    fade_out 3A2Ch
+    skip_test short
+    clc
+.exit:
+    exit_x1
 gap_to 2374h
 
 ; The picture 388Ch on a new display; the pictures of the next two scenes.
