@@ -510,7 +510,7 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
 // No retrace comes within a budget, so the skip tests stand in for it: at
 // each one the joystick's answer counts the tests in a byte at 6C00h (the
 // machine's memory, so that both runs count alike) and steps the retrace
-// counter's low word by a drawn amount; from a drawn test on the
+// counter's low word and the tick counter by a drawn amount; from a drawn test on the
 // background fade has ended, and at another drawn test (or none) a button
 // is pressed. The cues and the waits for the fade thereby end after a few
 // passes, and a skip reaches each exit path.
@@ -520,7 +520,8 @@ inline void op_gen_skip_answer(CpuState* c) {
     const uint16_t cs = kt_gen_world<OpGeneratedTest>().seg;
     const uint8_t n = (uint8_t)(rt_read8(c, cs, OP_GEN_SKIPS) + 1);
     rt_write8(c, cs, OP_GEN_SKIPS, n);
-    rt_write16(c, cs, 0x3A16, (uint16_t)(rt_read16(c, cs, 0x3A16) + rt_read16(c, cs, OP_GEN_SKIPS + 4)));
+    for (uint16_t counter : {0x3A16, 0x3A1A})
+        rt_write16(c, cs, counter, (uint16_t)(rt_read16(c, cs, counter) + rt_read16(c, cs, OP_GEN_SKIPS + 4)));
     if (n >= rt_read8(c, cs, OP_GEN_SKIPS + 2)) rt_write8(c, cs, 0x39DB, 0);
     kt_sound.joystick = {(uint8_t)(n == rt_read8(c, cs, OP_GEN_SKIPS + 1) ? 0xEF : 0xFF)};
     kt_sound.joystick_index = 0;
@@ -556,8 +557,8 @@ inline void op_gen_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uin
 // The rows of the scenes (the same code in both builds): the routines that
 // other listings hold run natively in both runs.
 inline std::vector<KtGenRow> kt_op_scene_rows() {
-    const std::vector<uint16_t> steps = {0x0277, 0x07CF, 0x0A48, 0x0A67, 0x0A78, 0x0AEE, 0x0B0D,
-                                         0x0B25, 0x0B44, 0x0BB0, 0x0CFF, 0x0D33, 0x09FE};
+    const std::vector<uint16_t> steps = {0x0277, 0x07CF, 0x0A48, 0x0A67, 0x0A78, 0x0AEE, 0x0B0D, 0x0B25,
+                                         0x0B44, 0x0BB0, 0x0CFF, 0x0D33, 0x09FE, 0x2B10, 0x372C, 0x378E};
     return {
         kt_gen_row(0x19C8).with_callees(steps).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_scene(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
@@ -570,6 +571,19 @@ inline std::vector<KtGenRow> kt_op_scene_rows() {
             op_gen_scene(c, rand, {0x37B0}, 0x1E80);
             const unsigned n = rand.below(5);
             for (unsigned k = 0; k < 5; k++) rt_write16(c, c->cs, (uint16_t)(0x1767 + 2 * k), k < n ? 0x37B0 : 0);
+        }),
+        // The tick counter's step drawn against the fade-out's start.
+        kt_gen_row(0x29E8).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {}, 0x0120);
+        }),
+        kt_gen_row(0x2B34).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {}, 0x0120);
+        }),
+        kt_gen_row(0x2C5A).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x38EA, 0x38F4, 0x38FE}, 0x1100);
+        }),
+        kt_gen_row(0x2F14).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x3908, 0x3914}, 0x18D0);
         }),
         kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_scene(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);

@@ -24,9 +24,9 @@ void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t);
 // or the tick counter in the page alternations) has reached t, the fade has
 // ended and it was a fade-in, the fade-out at n retraces a step begins.
 void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n);
-// The frame loops' end: 1 once the fade-out has run to its end; otherwise
-// the loop's polling point (poll_step while the last fade was not a
-// fade-out, poll_run while it still runs) and 0.
+// The frame loops' end: 1 once the fade-out has run to its end, else 0. Its
+// two jumps back poll each time they run: poll_step (the last fade not a
+// fade-out), then poll_run (the fade still running).
 int op_fade_out_done(CpuState* cpu, uint16_t poll_step, uint16_t poll_run);
 // 1 when byte 39E5h is 0 (the auto-scroll has ended); flags of the compare.
 int op_scroll_ended(CpuState* cpu);

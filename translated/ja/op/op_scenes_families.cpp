@@ -125,21 +125,22 @@ scene_exit:
 }
 
 void op_2c5a(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x2C72);
-    OP_FLIP(0x2C75);
+    OP_PALETTE(OP_PALETTE_START, 0x2C70);
+    OP_FLIP(0x2C73);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_VRAM(0x38EA, OP_P2, 0x2CB2);
-    OP_FILE_TO_BUFFER(0x38F4, OP_BUFFER1, OP_P3, 0x2CC2);
-    OP_FILE_TO_BUFFER(0x38FE, OP_BUFFER2, OP_P4, 0x2CD2);
-    OP_WAIT_FADE(0x2CDA, 0x2CE3);
-    OP_CUE(0x1100, 0x2CE8, 0x2CF1);
-    OP_FADE_OUT(OP_P1, 0x2D00);
-    OP_SKIP_TEST(0x2D03);
-    OP_CAPTION(4, 0x2D12);
-    OP_HOLD(0x012C, 0x2D1D);
-    OP_STEP_CALL(op_378e, 0x2D23, 1);
+    OP_FILE_TO_VRAM(0x38EA, OP_P2, 0x2CAC);
+    OP_FILE_TO_BUFFER(0x38F4, OP_BUFFER1, OP_P3, 0x2CBD);
+    OP_FILE_TO_BUFFER(0x38FE, OP_BUFFER2, OP_P4, 0x2CCE);
+    OP_WAIT_FADE(0x2CD5, 0x2CDE);
+    OP_CUE(0x1100, 0x2CE3, 0x2CED);
+    OP_FADE_OUT(OP_P1, 0x2CFA);
+    OP_SKIP_TEST(0x2CFD);
+    OP_CAPTION(4, 0x2D0C);
+    OP_HOLD(0x012C, 0x2D17);
+    OP_STEP_CALL(op_378e, 0x2D1D, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -147,25 +148,26 @@ scene_exit:
 }
 
 void op_2f14(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x2F2C);
-    OP_CLEAR(0x2F31);
+    OP_PALETTE(OP_PALETTE_START, 0x2F2A);
+    OP_CLEAR(0x2F2F);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER2, 0, 50, 80, 300, 0xFFFF, 0x2F50);
+    OP_BLIT(OP_BUFFER2, 0, 50, 80, 300, 0xFFFF, 0x2F47);
     OP_POP_DS();
-    OP_FLIP(0x2F54);
-    OP_SKIP_TEST(0x2F57);
+    OP_FLIP(0x2F4B);
+    OP_SKIP_TEST(0x2F4E);
     op_bg_fade_in(cpu, OP_P4, 4);
-    OP_FILE_TO_BUFFER(0x3908, OP_BUFFER1, OP_P1, 0x2F98);
-    OP_FILE_TO_BUFFER(0x3914, OP_BUFFER2, OP_P1, 0x2FA8);
-    OP_WAIT_FADE(0x2FB0, 0x2FB9);
-    OP_CUE(0x18D0, 0x2FBE, 0x2FC7);
-    OP_FADE_OUT(OP_P4, 0x2FD6);
-    OP_SKIP_TEST(0x2FD9);
-    OP_CAPTION(5, 0x2FE8);
-    OP_HOLD(0x012C, 0x2FF3);
-    OP_STEP_CALL(op_378e, 0x2FF9, 1);
+    OP_FILE_TO_BUFFER(0x3908, OP_BUFFER1, OP_P1, 0x2F90);
+    OP_FILE_TO_BUFFER(0x3914, OP_BUFFER2, OP_P1, 0x2FA1);
+    OP_WAIT_FADE(0x2FA8, 0x2FB1);
+    OP_CUE(0x18D0, 0x2FB6, 0x2FC0);
+    OP_FADE_OUT(OP_P4, 0x2FCD);
+    OP_SKIP_TEST(0x2FD0);
+    OP_CAPTION(5, 0x2FDF);
+    OP_HOLD(0x012C, 0x2FEA);
+    OP_STEP_CALL(op_378e, 0x2FF0, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -415,22 +417,23 @@ scene_exit:
     } while (0)
 
 void op_29e8(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
-    OP_PALETTE(OP_PALETTE_START, 0x29FA);
-    OP_FLIP(0x29FD);
+    OP_PALETTE(OP_PALETTE_START, 0x29F8);
+    OP_FLIP(0x29FB);
     OP_PUSH_DS();
-    OP_CLEAR(0x2A03);
-    OP_BLIT(OP_BUFFER1, 9, 50, 62, 300, 0xFFFF, 0x2A20);
+    OP_CLEAR(0x2A01);
+    OP_BLIT(OP_BUFFER1, 9, 50, 62, 300, 0xFFFF, 0x2A18);
     OP_POP_DS();
-    OP_FLIP(0x2A24);
-    OP_ALTERNATION(OP_P4, 0x2A6B, 0x2A74, 0x2A7A, 0x2A83, 0x2AAB, 0x2AB2);
-    OP_MODE(0x2ABA);
-    OP_CAPTION(2, 0x2AC3);
-    OP_CLEAR(0x2ACF);
-    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P3, 0x2ADD);
-    OP_SKIP_TEST(0x2AE1);
-    OP_HOLD(0x012C, 0x2AEC);
-    OP_STEP_CALL(op_378e, 0x2AF2, 1);
+    OP_FLIP(0x2A1C);
+    OP_ALTERNATION(OP_P4, 0x2A55, 0x2A5C, 0x2A64, 0x2A6B, 0x2AAB, 0x2AB2);
+    OP_MODE(0x2AB7);
+    OP_CAPTION(2, 0x2AC2);
+    OP_CLEAR(0x2ACB);
+    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P3, 0x2AD6);
+    OP_SKIP_TEST(0x2ADE);
+    OP_HOLD(0x012C, 0x2AE9);
+    OP_STEP_CALL(op_378e, 0x2AEF, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -438,21 +441,22 @@ scene_exit:
 }
 
 void op_2b34(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
-    OP_PALETTE(OP_PALETTE_START, 0x2B46);
-    OP_FLIP(0x2B49);
-    OP_CLEAR(0x2B4E);
+    OP_PALETTE(OP_PALETTE_START, 0x2B44);
+    OP_FLIP(0x2B47);
+    OP_CLEAR(0x2B4C);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER2, 9, 50, 62, 300, 0xFFFF, 0x2B6C);
+    OP_BLIT(OP_BUFFER2, 9, 50, 62, 300, 0xFFFF, 0x2B64);
     OP_POP_DS();
-    OP_SKIP_TEST(0x2B70);
-    OP_ALTERNATION(OP_P3, 0x2BBB, 0x2BC4, 0x2BCA, 0x2BD3, 0x2BFB, 0x2C02);
-    OP_MODE(0x2C0A);
-    OP_CAPTION(3, 0x2C13);
-    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x2C27);
-    OP_SKIP_TEST(0x2C2B);
-    OP_HOLD(0x012C, 0x2C36);
-    OP_STEP_CALL(op_378e, 0x2C3C, 1);
+    OP_SKIP_TEST(0x2B68);
+    OP_ALTERNATION(OP_P3, 0x2BA6, 0x2BAD, 0x2BB5, 0x2BBC, 0x2BFB, 0x2C02);
+    OP_MODE(0x2C07);
+    OP_CAPTION(3, 0x2C12);
+    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x2C21);
+    OP_SKIP_TEST(0x2C29);
+    OP_HOLD(0x012C, 0x2C34);
+    OP_STEP_CALL(op_378e, 0x2C3A, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:

@@ -93,6 +93,77 @@ times (%1) - ($ - $$ + 019C8h) db GAP_FILL
     jb %%wait
 %endmacro
 
+; The fade hook from level 0 down to -16, a level every %1 retraces.
+%macro bg_fade_out 1
+    cli
+    mov byte [39DBh], 1
+    mov byte [39DCh], 0
+    mov byte [39DDh], 0F0h
+    mov byte [39DEh], 0FFh
+    mov byte [39DFh], %1
+    mov byte [39E0h], 1
+    sti
+%endmacro
+
+; Caption %1 (CF = 1: skipped or failed).
+%macro caption 2
+    mov word [3A1Ah], 0
+    mov al, %1
+    call 372Ch
+    to_exit %2
+%endmacro
+
+; Until the tick counter is at least %1; no key test.
+%macro hold 1
+    pushf
+%%hold:
+    cmp word [3A1Ah], %1
+    jb %%hold
+    popf
+%endmacro
+
+; The rectangle (%2, %3, %4, %5) of the picture buffer whose segment the
+; word %1 holds to the VRAM offset %6.
+%macro blit 6
+    mov ds, [ss:%1]
+    mov ax, %2
+    mov bx, %3
+    mov cx, %4
+    mov dx, %5
+    mov di, %6
+    call 0BB0h
+%endmacro
+
+; Pages 0 and 1 shown in turn, four line blankings each, until the
+; fade-out (begun once 120h ticks have passed and the fade-in has ended) has
+; run to its end; %1 and %2 the offsets of its two jumps back, %3 and %4
+; the forms of its two skip tests' jumps to the exit.
+%macro alternate 4
+%%alternate:
+    call 2B10h
+    mov al, 0
+    out 0A4h, al
+    skip_test %3
+    call 2B10h
+    mov al, 1
+    out 0A4h, al
+    skip_test %4
+    cmp word [3A1Ah], 120h
+    jb %%fading
+    cmp byte [39DBh], 0
+    jnz %%fading
+    cmp byte [39DEh], 1
+    jnz %%fading
+    bg_fade_out 2
+%%fading:
+    cmp byte [39DEh], 0FFh
+offset_is %1
+    jnz %%alternate
+    cmp byte [39DBh], 0
+offset_is %2
+    jnz %%alternate
+%endmacro
+
 %macro fade_out 1
     mov si, %1
     mov bx, 0F000h
@@ -204,13 +275,7 @@ still_20b4:
     bg_fade_in 3A2Ch, 4
     file_to_buffer 37B0h, 39FAh, 3A5Ch, short
     push ds
-    mov ds, [ss:39FAh]
-    mov ax, 0
-    mov bx, 0
-    mov cx, 80
-    mov dx, 400
-    mov di, 0000h
-    call 0BB0h
+    blit 39FAh, 0, 0, 80, 400, 0000h
     pop ds
     mov si, 1767h
     mov di, 3A8Ch
@@ -257,4 +322,114 @@ still_2374:
     clc
 .exit:
     exit_x1
-gap_to 246Ch
+gap_to 29E8h
+
+; Pages 0 and 1 shown in turn within each frame, four line blankings each:
+; the picture of buffer 1 on the page behind the one left by the scene
+; before, faded in; then caption 2 and the picture kept at 39F2h.
+offset_is 29E8h
+pages_29e8:
+    mov [3A24h], ss
+    mov [3A28h], sp
+    palette 399Eh
+    call 0A48h
+    push ds
+    mov al, 0
+    call 0A78h
+    blit 39FAh, 9, 50, 62, 300, 0FFFFh
+    pop ds
+    call 0A48h
+    mov word [3A1Ah], 0
+    bg_fade_in 3ABCh, 2
+    alternate 2AABh, 2AB2h, near, near
+    call 09FEh
+    caption 2, short
+    mov al, 0
+    call 0A78h
+    kept_to_vram 39F2h, 3A8Ch, short
+    skip_test short
+    hold 12Ch
+    call 378Eh
+    clc
+.exit:
+    exit_x1
+gap_to 2B34h
+
+; The same with the picture of buffer 2 on the page behind the one that the
+; scene before left shown; then caption 3 and the picture kept at 39F4h.
+offset_is 2B34h
+pages_2b34:
+    mov [3A24h], ss
+    mov [3A28h], sp
+    palette 399Eh
+    call 0A48h
+    mov al, 0
+    call 0A78h
+    push ds
+    blit 39FCh, 9, 50, 62, 300, 0FFFFh
+    pop ds
+    skip_test near
+    mov word [3A1Ah], 0
+    bg_fade_in 3A8Ch, 2
+    alternate 2BFBh, 2C02h, near, short
+    call 09FEh
+    caption 3, short
+    kept_to_vram 39F4h, 3A2Ch, short
+    skip_test short
+    hold 12Ch
+    call 378Eh
+    clc
+.exit:
+    exit_x1
+gap_to 2C5Ah
+
+; The picture that the page behind holds shown and faded in; the pictures of
+; the next two scenes, the first one on the page behind; caption 4.
+offset_is 2C5Ah
+still_2c5a:
+    start
+    palette 399Eh
+    call 0A48h
+    bg_fade_in 3A2Ch, 4
+    file_to_vram 38EAh, 3A5Ch, short
+    file_to_buffer 38F4h, 39FAh, 3A8Ch, short
+    file_to_buffer 38FEh, 39FCh, 3ABCh, short
+    wait_fade short
+    cue 1100h, short
+    fade_out 3A2Ch
+    skip_test short
+    caption 4, short
+    hold 12Ch
+    call 378Eh
+    clc
+.exit:
+    exit_x2
+gap_to 2F14h
+
+; The window of buffer 2 shown and faded in; the pictures of the next scene;
+; caption 5.
+offset_is 2F14h
+still_2f14:
+    start
+    palette 399Eh
+    mov al, 0
+    call 0A78h
+    push ds
+    blit 39FCh, 0, 50, 80, 300, 0FFFFh
+    pop ds
+    call 0A48h
+    skip_test near
+    bg_fade_in 3ABCh, 4
+    file_to_buffer 3908h, 39FAh, 3A2Ch, short
+    file_to_buffer 3914h, 39FCh, 3A2Ch, short
+    wait_fade short
+    cue 18D0h, short
+    fade_out 3ABCh
+    skip_test short
+    caption 5, short
+    hold 12Ch
+    call 378Eh
+    clc
+.exit:
+    exit_x1
+gap_to 3020h
