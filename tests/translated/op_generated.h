@@ -7,7 +7,9 @@
 #pragma once
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -497,6 +499,95 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
             rt_write8(c, c->cs, 0x09C6, first);
         }),
         kt_gen_row(0x0949).with_setup(op_gen_stream),
+    };
+}
+
+// A scene's state: the decoder a RETF, the buffers in free memory, the
+// names the scene loads the effect file's (a file the game folder has), the
+// kept pictures at 39F2h-39F8h small blocks of their own, no key; in one
+// state of four no memory is left, so that the loads fail.
+//
+// No retrace comes within a budget, so the skip tests stand in for it: at
+// each one the joystick's answer counts the tests in a byte at 6C00h (the
+// machine's memory, so that both runs count alike) and steps the retrace
+// counter's low word and the tick counter by a drawn amount; from a drawn test on the
+// background fade has ended, and at another drawn test (or none) a button
+// is pressed. The cues and the waits for the fade thereby end after a few
+// passes, and a skip reaches each exit path.
+enum : uint16_t { OP_GEN_SKIPS = 0x6C00 };
+
+inline void op_gen_skip_answer(CpuState* c) {
+    const uint16_t cs = kt_gen_world<OpGeneratedTest>().seg;
+    const uint8_t n = (uint8_t)(rt_read8(c, cs, OP_GEN_SKIPS) + 1);
+    rt_write8(c, cs, OP_GEN_SKIPS, n);
+    for (uint16_t counter : {0x3A16, 0x3A1A})
+        rt_write16(c, cs, counter, (uint16_t)(rt_read16(c, cs, counter) + rt_read16(c, cs, OP_GEN_SKIPS + 4)));
+    if (n >= rt_read8(c, cs, OP_GEN_SKIPS + 2)) rt_write8(c, cs, 0x39DB, 0);
+    kt_sound.joystick = {(uint8_t)(n == rt_read8(c, cs, OP_GEN_SKIPS + 1) ? 0xEF : 0xFF)};
+    kt_sound.joystick_index = 0;
+}
+
+inline void op_gen_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uint16_t> names, uint16_t cue) {
+    op_gen_decoder_retf(c, rand);
+    op_gen_buffers(c, rand);
+    for (uint16_t at : names) {
+        const char* name = kt_op_effect_file;
+        for (uint16_t k = 0; name[k]; k++) rt_write8(c, c->cs, (uint16_t)(at + k), (uint8_t)name[k]);
+        rt_write8(c, c->cs, (uint16_t)(at + strlen(name)), 0);
+    }
+    // The blocks of an earlier state's set-up given back first (a mark of
+    // their own as the owner).
+    const uint16_t owner = 0x0BAD;
+    for (int i = dos_block_count - 1; i >= 0; i--)
+        if (dos_blocks[i].owner == owner) dos_remove_block(i);
+    for (uint16_t kept = 0x39F2; kept <= 0x39F8; kept += 2) rt_write16(c, c->cs, kept, dos_alloc_largest(0x10, owner));
+    // No memory left in one state of four: the loads fail.
+    uint16_t rest = 0;
+    dos_largest_free(&rest);
+    if (rest && rand.below(4) == 0) dos_alloc_largest(rest, owner);
+    host_keyboard = KeyboardState{};
+    rt_write8(c, c->cs, OP_GEN_SKIPS, 0);
+    rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)(rand.below(2) ? 1 + rand.below(8) : 0));
+    rt_write8(c, c->cs, OP_GEN_SKIPS + 2, (uint8_t)(1 + rand.below(6)));
+    rt_write16(c, c->cs, OP_GEN_SKIPS + 4, (uint16_t)(1 + rand.below(cue / 16)));
+    rt_write16(c, c->cs, 0x3A16, (uint16_t)(cue - rand.below(cue / 2)));
+    kt_sound.on_joystick = op_gen_skip_answer;
+}
+
+// The rows of the scenes (the same code in both builds): the routines that
+// other listings hold run natively in both runs.
+inline std::vector<KtGenRow> kt_op_scene_rows() {
+    const std::vector<uint16_t> steps = {0x0277, 0x07CF, 0x0A48, 0x0A67, 0x0A78, 0x0AEE, 0x0B0D, 0x0B25,
+                                         0x0B44, 0x0BB0, 0x0CFF, 0x0D33, 0x09FE, 0x2B10, 0x372C, 0x378E};
+    return {
+        kt_gen_row(0x19C8).with_callees(steps).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
+        }).with_budget(600000).with_states(32),
+        kt_gen_row(0x1DDE).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x3864, 0x386E, 0x3878, 0x3882}, 0x1600);
+        }),
+        // The name list from its fifth entry: up to four names, then its end.
+        kt_gen_row(0x20B4).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x37B0}, 0x1E80);
+            const unsigned n = rand.below(5);
+            for (unsigned k = 0; k < 5; k++) rt_write16(c, c->cs, (uint16_t)(0x1767 + 2 * k), k < n ? 0x37B0 : 0);
+        }),
+        // The tick counter's step drawn against the fade-out's start.
+        kt_gen_row(0x29E8).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {}, 0x0120);
+        }),
+        kt_gen_row(0x2B34).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {}, 0x0120);
+        }),
+        kt_gen_row(0x2C5A).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x38EA, 0x38F4, 0x38FE}, 0x1100);
+        }),
+        kt_gen_row(0x2F14).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x3908, 0x3914}, 0x18D0);
+        }),
+        kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_scene(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
+        }),
     };
 }
 

@@ -24,9 +24,9 @@ void op_auto_scroll(CpuState* cpu, uint16_t k, uint16_t m, uint8_t t);
 // or the tick counter in the page alternations) has reached t, the fade has
 // ended and it was a fade-in, the fade-out at n retraces a step begins.
 void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n);
-// The frame loops' end: 1 once the fade-out has run to its end; otherwise
-// the loop's polling point (poll_step while the last fade was not a
-// fade-out, poll_run while it still runs) and 0.
+// The frame loops' end: 1 once the fade-out has run to its end, else 0. Its
+// two jumps back poll each time they run: poll_step (the last fade not a
+// fade-out), then poll_run (the fade still running).
 int op_fade_out_done(CpuState* cpu, uint16_t poll_step, uint16_t poll_run);
 // 1 when byte 39E5h is 0 (the auto-scroll has ended); flags of the compare.
 int op_scroll_ended(CpuState* cpu);
@@ -45,17 +45,24 @@ void op_exit_x6(CpuState* cpu, uint16_t ret_palette, uint16_t ret_clear, uint16_
         RT_NEAR_CALL(cpu, fn, ret);  \
     } while (0)
 
+// The instructions of a skip or failure test's way to the exit: 1 (a JC)
+// where the scene does not say otherwise; a scene whose tests are each a JNC
+// over a JMP to its exit declares its own op_exit_jumps = 2.
+static const int op_exit_jumps = 1;
+
+#define OP_FAIL_TEST()                            \
+    do {                                          \
+        cpu->cycles += 1;                         \
+        if (rt_jc(cpu)) {                         \
+            cpu->cycles += op_exit_jumps - 1;     \
+            goto scene_exit;                      \
+        }                                         \
+    } while (0)
+
 #define OP_SKIP_TEST(ret)                         \
     do {                                          \
         OP_STEP_CALL(op_0277, ret, 1);            \
-        cpu->cycles += 1;                         \
-        if (rt_jc(cpu)) goto scene_exit;          \
-    } while (0)
-
-#define OP_FAIL_TEST()                   \
-    do {                                 \
-        cpu->cycles += 1;                \
-        if (rt_jc(cpu)) goto scene_exit; \
+        OP_FAIL_TEST();                           \
     } while (0)
 
 #define OP_WAIT(n, poll) op_tick_wait(cpu, (n), (poll))

@@ -90,19 +90,15 @@ void op_fade_out_at(CpuState* cpu, uint16_t counter, uint16_t t, uint8_t n) {
 
 int op_fade_out_done(CpuState* cpu, uint16_t poll_step, uint16_t poll_run) {
     uint16_t cs = cpu->cs;
+    // Each JNZ back polls whether it jumps or not.
     cpu->cycles += 2;
     op_sub8(cpu, op_read8(cpu, cs, OP_FADE_STEP), 0xFF);
-    if (!rt_jz(cpu)) {
-        op_poll(cpu, poll_step);
-        return 0;
-    }
+    op_poll(cpu, poll_step);
+    if (!rt_jz(cpu)) return 0;
     cpu->cycles += 2;
     op_sub8(cpu, op_read8(cpu, cs, OP_FADE_RUN), 0);
-    if (!rt_jz(cpu)) {
-        op_poll(cpu, poll_run);
-        return 0;
-    }
-    return 1;
+    op_poll(cpu, poll_run);
+    return rt_jz(cpu);
 }
 
 int op_scroll_ended(CpuState* cpu) {

@@ -8,23 +8,24 @@
 // Stills.
 
 void op_19c8(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
     OP_PALETTE(OP_PALETTE_START, 0x19DE);
     OP_CLEAR(0x19E3);
-    OP_KEPT_TO_VRAM(OP_KEPT4, OP_P1, 0x19F1);
-    OP_SKIP_TEST(0x19F4);
-    OP_FLIP(0x19F9);
+    OP_KEPT_TO_VRAM(OP_KEPT4, OP_P1, 0x19EE);
+    OP_SKIP_TEST(0x19F7);
+    OP_FLIP(0x19FF);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_BUFFER(0x383B, OP_BUFFER1, OP_P2, 0x1A3A);
-    OP_FILE_TO_BUFFER(0x3845, OP_BUFFER2, OP_P3, 0x1A4A);
-    OP_LOAD(0x384F, OP_KEPT1, 0x1A55);
-    OP_LOAD(0x385A, OP_KEPT2, 0x1A63);
-    OP_SKIP_TEST(0x1A6B);
-    OP_WAIT_FADE(0x1A70, 0x1A79);
-    OP_CUE(0x0F80, 0x1A7E, 0x1A87);
-    OP_FADE_OUT(OP_P1, 0x1A96);
-    OP_SKIP_TEST(0x1A99);
+    OP_FILE_TO_BUFFER(0x383B, OP_BUFFER1, OP_P2, 0x1A3C);
+    OP_FILE_TO_BUFFER(0x3845, OP_BUFFER2, OP_P3, 0x1A4D);
+    OP_LOAD(0x384F, OP_KEPT1, 0x1A57);
+    OP_LOAD(0x385A, OP_KEPT2, 0x1A64);
+    OP_SKIP_TEST(0x1A6E);
+    OP_WAIT_FADE(0x1A75, 0x1A7E);
+    OP_CUE(0x0F80, 0x1A83, 0x1A8D);
+    OP_FADE_OUT(OP_P1, 0x1A9A);
+    OP_SKIP_TEST(0x1A9D);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -32,23 +33,24 @@ scene_exit:
 }
 
 void op_1dde(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x1DF6);
-    OP_CLEAR_BOTH(0x1DFB);
-    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x1E09);
-    OP_SKIP_TEST(0x1E0C);
-    OP_FLIP(0x1E11);
+    OP_PALETTE(OP_PALETTE_START, 0x1DF4);
+    OP_CLEAR_BOTH(0x1DF9);
+    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x1E04);
+    OP_SKIP_TEST(0x1E0D);
+    OP_FLIP(0x1E15);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_VRAM(0x3864, OP_P2, 0x1E4D);
-    OP_FILE_TO_BUFFER(0x386E, OP_BUFFER1, OP_P3, 0x1E5D);
-    OP_FILE_TO_BUFFER(0x3878, OP_BUFFER2, OP_P4, 0x1E6D);
-    OP_LOAD(0x3882, OP_KEPT1, 0x1E78);
-    OP_SKIP_TEST(0x1E83);
-    OP_WAIT_FADE(0x1E88, 0x1E91);
-    OP_CUE(0x1600, 0x1E96, 0x1E9F);
-    OP_FADE_OUT(OP_P1, 0x1EAE);
-    OP_SKIP_TEST(0x1EB1);
+    OP_FILE_TO_VRAM(0x3864, OP_P2, 0x1E4E);
+    OP_FILE_TO_BUFFER(0x386E, OP_BUFFER1, OP_P3, 0x1E5F);
+    OP_FILE_TO_BUFFER(0x3878, OP_BUFFER2, OP_P4, 0x1E70);
+    OP_LOAD(0x3882, OP_KEPT1, 0x1E7A);
+    OP_SKIP_TEST(0x1E84);
+    OP_WAIT_FADE(0x1E8B, 0x1E94);
+    OP_CUE(0x1600, 0x1E99, 0x1EA3);
+    OP_FADE_OUT(OP_P1, 0x1EB0);
+    OP_SKIP_TEST(0x1EB3);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -56,17 +58,18 @@ scene_exit:
 }
 
 void op_20b4(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x20CC);
-    OP_CLEAR(0x20D1);
-    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P1, 0x20DF);
-    OP_SKIP_TEST(0x20E2);
-    OP_FLIP(0x20E7);
+    OP_PALETTE(OP_PALETTE_START, 0x20CA);
+    OP_CLEAR(0x20CF);
+    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P1, 0x20DA);
+    OP_SKIP_TEST(0x20E3);
+    OP_FLIP(0x20EB);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P2, 0x2125);
+    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P2, 0x2128);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2143);
+    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2144);
     OP_POP_DS();
     // The four pictures of the name list from its fifth entry, decoded again
     // into buffer 1; a picture that fails is passed over.
@@ -81,13 +84,15 @@ void op_20b4(CpuState* cpu) {
         op_logic16(cpu, cpu->ax);
         if (rt_jz(cpu)) break;
         cpu->dx = cpu->ax;
-        OP_STEP_CALL(op_0b25, 0x2158, 2);
+        OP_STEP_CALL(op_0b25, 0x215A, 2);
+        // JMP back, the call's return.
+        cpu->cycles += 1;
         op_poll(cpu, 0x215A);
     }
     OP_WAIT_FADE(0x215F, 0x2168);
-    OP_CUE(0x1E80, 0x216D, 0x2176);
-    OP_FADE_OUT(OP_P1, 0x2185);
-    OP_SKIP_TEST(0x2188);
+    OP_CUE(0x1E80, 0x216D, 0x2177);
+    OP_FADE_OUT(OP_P1, 0x2184);
+    OP_SKIP_TEST(0x2187);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -95,23 +100,24 @@ scene_exit:
 }
 
 void op_2374(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x238C);
-    OP_MODE(0x238F);
-    OP_CLEAR_BOTH(0x2394);
-    OP_FILE_TO_VRAM(0x388C, OP_P1, 0x239F);
-    OP_SKIP_TEST(0x23A6);
+    OP_PALETTE(OP_PALETTE_START, 0x238A);
+    OP_MODE(0x238D);
+    OP_CLEAR_BOTH(0x2392);
+    OP_FILE_TO_VRAM(0x388C, OP_P1, 0x239B);
+    OP_SKIP_TEST(0x23A3);
     OP_FLIP(0x23AB);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_BUFFER(0x3896, OP_BUFFER2, OP_P3, 0x23EC);
-    OP_FILE_TO_BUFFER(0x38A0, OP_BUFFER1, OP_P2, 0x23FC);
-    OP_LOAD(0x38AA, OP_KEPT1, 0x2407);
-    OP_SKIP_TEST(0x2412);
-    OP_WAIT_FADE(0x2417, 0x2420);
-    OP_CUE(0x0140, 0x2425, 0x242E);
-    OP_FADE_OUT(OP_P1, 0x243D);
-    OP_SKIP_TEST(0x2440);
+    OP_FILE_TO_BUFFER(0x3896, OP_BUFFER2, OP_P3, 0x23E8);
+    OP_FILE_TO_BUFFER(0x38A0, OP_BUFFER1, OP_P2, 0x23F9);
+    OP_LOAD(0x38AA, OP_KEPT1, 0x2403);
+    OP_SKIP_TEST(0x240D);
+    OP_WAIT_FADE(0x2414, 0x241D);
+    OP_CUE(0x0140, 0x2422, 0x242C);
+    OP_FADE_OUT(OP_P1, 0x2439);
+    OP_SKIP_TEST(0x243C);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -119,21 +125,22 @@ scene_exit:
 }
 
 void op_2c5a(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x2C72);
-    OP_FLIP(0x2C75);
+    OP_PALETTE(OP_PALETTE_START, 0x2C70);
+    OP_FLIP(0x2C73);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_FILE_TO_VRAM(0x38EA, OP_P2, 0x2CB2);
-    OP_FILE_TO_BUFFER(0x38F4, OP_BUFFER1, OP_P3, 0x2CC2);
-    OP_FILE_TO_BUFFER(0x38FE, OP_BUFFER2, OP_P4, 0x2CD2);
-    OP_WAIT_FADE(0x2CDA, 0x2CE3);
-    OP_CUE(0x1100, 0x2CE8, 0x2CF1);
-    OP_FADE_OUT(OP_P1, 0x2D00);
-    OP_SKIP_TEST(0x2D03);
-    OP_CAPTION(4, 0x2D12);
-    OP_HOLD(0x012C, 0x2D1D);
-    OP_STEP_CALL(op_378e, 0x2D23, 1);
+    OP_FILE_TO_VRAM(0x38EA, OP_P2, 0x2CAC);
+    OP_FILE_TO_BUFFER(0x38F4, OP_BUFFER1, OP_P3, 0x2CBD);
+    OP_FILE_TO_BUFFER(0x38FE, OP_BUFFER2, OP_P4, 0x2CCE);
+    OP_WAIT_FADE(0x2CD5, 0x2CDE);
+    OP_CUE(0x1100, 0x2CE3, 0x2CED);
+    OP_FADE_OUT(OP_P1, 0x2CFA);
+    OP_SKIP_TEST(0x2CFD);
+    OP_CAPTION(4, 0x2D0C);
+    OP_HOLD(0x012C, 0x2D17);
+    OP_STEP_CALL(op_378e, 0x2D1D, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -141,25 +148,26 @@ scene_exit:
 }
 
 void op_2f14(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x2F2C);
-    OP_CLEAR(0x2F31);
+    OP_PALETTE(OP_PALETTE_START, 0x2F2A);
+    OP_CLEAR(0x2F2F);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER2, 0, 50, 80, 300, 0xFFFF, 0x2F50);
+    OP_BLIT(OP_BUFFER2, 0, 50, 80, 300, 0xFFFF, 0x2F47);
     OP_POP_DS();
-    OP_FLIP(0x2F54);
-    OP_SKIP_TEST(0x2F57);
+    OP_FLIP(0x2F4B);
+    OP_SKIP_TEST(0x2F4E);
     op_bg_fade_in(cpu, OP_P4, 4);
-    OP_FILE_TO_BUFFER(0x3908, OP_BUFFER1, OP_P1, 0x2F98);
-    OP_FILE_TO_BUFFER(0x3914, OP_BUFFER2, OP_P1, 0x2FA8);
-    OP_WAIT_FADE(0x2FB0, 0x2FB9);
-    OP_CUE(0x18D0, 0x2FBE, 0x2FC7);
-    OP_FADE_OUT(OP_P4, 0x2FD6);
-    OP_SKIP_TEST(0x2FD9);
-    OP_CAPTION(5, 0x2FE8);
-    OP_HOLD(0x012C, 0x2FF3);
-    OP_STEP_CALL(op_378e, 0x2FF9, 1);
+    OP_FILE_TO_BUFFER(0x3908, OP_BUFFER1, OP_P1, 0x2F90);
+    OP_FILE_TO_BUFFER(0x3914, OP_BUFFER2, OP_P1, 0x2FA1);
+    OP_WAIT_FADE(0x2FA8, 0x2FB1);
+    OP_CUE(0x18D0, 0x2FB6, 0x2FC0);
+    OP_FADE_OUT(OP_P4, 0x2FCD);
+    OP_SKIP_TEST(0x2FD0);
+    OP_CAPTION(5, 0x2FDF);
+    OP_HOLD(0x012C, 0x2FEA);
+    OP_STEP_CALL(op_378e, 0x2FF0, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -409,22 +417,23 @@ scene_exit:
     } while (0)
 
 void op_29e8(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
-    OP_PALETTE(OP_PALETTE_START, 0x29FA);
-    OP_FLIP(0x29FD);
+    OP_PALETTE(OP_PALETTE_START, 0x29F8);
+    OP_FLIP(0x29FB);
     OP_PUSH_DS();
-    OP_CLEAR(0x2A03);
-    OP_BLIT(OP_BUFFER1, 9, 50, 62, 300, 0xFFFF, 0x2A20);
+    OP_CLEAR(0x2A01);
+    OP_BLIT(OP_BUFFER1, 9, 50, 62, 300, 0xFFFF, 0x2A18);
     OP_POP_DS();
-    OP_FLIP(0x2A24);
-    OP_ALTERNATION(OP_P4, 0x2A6B, 0x2A74, 0x2A7A, 0x2A83, 0x2AAB, 0x2AB2);
-    OP_MODE(0x2ABA);
-    OP_CAPTION(2, 0x2AC3);
-    OP_CLEAR(0x2ACF);
-    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P3, 0x2ADD);
-    OP_SKIP_TEST(0x2AE1);
-    OP_HOLD(0x012C, 0x2AEC);
-    OP_STEP_CALL(op_378e, 0x2AF2, 1);
+    OP_FLIP(0x2A1C);
+    OP_ALTERNATION(OP_P4, 0x2A55, 0x2A5C, 0x2A64, 0x2A6B, 0x2AAB, 0x2AB2);
+    OP_MODE(0x2AB7);
+    OP_CAPTION(2, 0x2AC2);
+    OP_CLEAR(0x2ACB);
+    OP_KEPT_TO_VRAM(OP_KEPT1, OP_P3, 0x2AD6);
+    OP_SKIP_TEST(0x2ADE);
+    OP_HOLD(0x012C, 0x2AE9);
+    OP_STEP_CALL(op_378e, 0x2AEF, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -432,21 +441,22 @@ scene_exit:
 }
 
 void op_2b34(CpuState* cpu) {
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
-    OP_PALETTE(OP_PALETTE_START, 0x2B46);
-    OP_FLIP(0x2B49);
-    OP_CLEAR(0x2B4E);
+    OP_PALETTE(OP_PALETTE_START, 0x2B44);
+    OP_FLIP(0x2B47);
+    OP_CLEAR(0x2B4C);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER2, 9, 50, 62, 300, 0xFFFF, 0x2B6C);
+    OP_BLIT(OP_BUFFER2, 9, 50, 62, 300, 0xFFFF, 0x2B64);
     OP_POP_DS();
-    OP_SKIP_TEST(0x2B70);
-    OP_ALTERNATION(OP_P3, 0x2BBB, 0x2BC4, 0x2BCA, 0x2BD3, 0x2BFB, 0x2C02);
-    OP_MODE(0x2C0A);
-    OP_CAPTION(3, 0x2C13);
-    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x2C27);
-    OP_SKIP_TEST(0x2C2B);
-    OP_HOLD(0x012C, 0x2C36);
-    OP_STEP_CALL(op_378e, 0x2C3C, 1);
+    OP_SKIP_TEST(0x2B68);
+    OP_ALTERNATION(OP_P3, 0x2BA6, 0x2BAD, 0x2BB5, 0x2BBC, 0x2BFB, 0x2C02);
+    OP_MODE(0x2C07);
+    OP_CAPTION(3, 0x2C12);
+    OP_KEPT_TO_VRAM(OP_KEPT2, OP_P1, 0x2C21);
+    OP_SKIP_TEST(0x2C29);
+    OP_HOLD(0x012C, 0x2C34);
+    OP_STEP_CALL(op_378e, 0x2C3A, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:

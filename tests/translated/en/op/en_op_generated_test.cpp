@@ -22,6 +22,7 @@ extern const KtListing op_text_listing_built;
 extern const KtListing op_files_listing_built;
 extern const KtListing op_packed_listing_built;
 extern const KtListing op_music_listing_built;
+extern const KtListing op_stills_listing_built;
 
 namespace en_op_generated_test {
 
@@ -40,6 +41,7 @@ const std::string TEXT_SOURCE = kt_listing_source(op_text_listing_built);
 const std::string FILES_SOURCE = kt_listing_source(op_files_listing_built);
 const std::string PACKED_SOURCE = kt_listing_source(op_packed_listing_built);
 const std::string MUSIC_SOURCE = kt_listing_source(op_music_listing_built);
+const std::string STILLS_SOURCE = kt_listing_source(op_stills_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
@@ -53,7 +55,8 @@ const std::string MUSIC_SOURCE = kt_listing_source(op_music_listing_built);
     kt_check_register("en/OP.COM", "text layer cells and wipe", [] { return TEXT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "file access and the disk prompt", [] { return FILES_SOURCE; }) &&
     kt_check_register("en/OP.COM", "packed files and the stream", [] { return PACKED_SOURCE; }) &&
-    kt_check_register("en/OP.COM", "retrace wait and the music gateway", [] { return MUSIC_SOURCE; });
+    kt_check_register("en/OP.COM", "retrace wait and the music gateway", [] { return MUSIC_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "still scenes", [] { return STILLS_SOURCE; });
 
 }  // namespace
 
@@ -76,6 +79,7 @@ std::vector<KtGenRow> en_op_rows() {
     for (const KtGenRow& r : kt_op_scroll_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_text_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_file_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_scene_rows()) rows.push_back(r);
     return rows;
 }
 

@@ -13,6 +13,7 @@ std::vector<KtGenRow> op_rows() {
     for (const KtGenRow& r : kt_op_scroll_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_text_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_file_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_scene_rows()) rows.push_back(r);
     return rows;
 }
 

@@ -20,6 +20,7 @@
 extern const KtListing op_main_listing_built;
 extern const KtListing op_vsync_listing_built;
 extern const KtListing op_scene_parts_listing_built;
+extern const KtListing op_stills_listing_built;
 
 namespace op_vsync_listing_test {
 
@@ -28,10 +29,12 @@ namespace {
 const std::string MAIN_SOURCE = kt_listing_source(op_main_listing_built);
 const std::string VSYNC_SOURCE = kt_listing_source(op_vsync_listing_built);
 const std::string SCENE_PARTS_SOURCE = kt_listing_source(op_scene_parts_listing_built);
+const std::string STILLS_SOURCE = kt_listing_source(op_stills_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("OP.COM", "start", [] { return MAIN_SOURCE; }) &&
     kt_check_register("OP.COM", "interrupt hooks", [] { return VSYNC_SOURCE; }) &&
-    kt_check_register("OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; });
+    kt_check_register("OP.COM", "music scenes and plane copies", [] { return SCENE_PARTS_SOURCE; }) &&
+    kt_check_register("OP.COM", "still scenes", [] { return STILLS_SOURCE; });
 
 class OpVsyncListingTest : public KtOpTest {
   protected:
