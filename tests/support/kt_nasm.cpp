@@ -46,6 +46,22 @@ bool kt_nasm(const std::string& source, std::vector<uint8_t>* out, std::string* 
     return true;
 }
 
+std::string kt_nasm_moved_offsets_fail(const std::string& text, const std::vector<std::string>& stated) {
+    for (const std::string& s : stated) {
+        const size_t at = text.find(s);
+        unsigned offset = 0;
+        if (at == std::string::npos || sscanf(s.c_str(), "offset_is %xh", &offset) != 1)
+            return s + ": not in the listing";
+        char moved[24];
+        snprintf(moved, sizeof moved, "offset_is %04Xh", (offset + 0x10) & 0xFFFF);
+        std::vector<uint8_t> out;
+        std::string error;
+        if (kt_nasm(text.substr(0, at) + moved + text.substr(at + s.size()), &out, &error))
+            return s + ": still assembles when moved to " + moved;
+    }
+    return "";
+}
+
 static bool nasm_run(const std::string& source, std::vector<uint8_t>* out, std::string* error) {
 #ifdef _WIN32
     return kt_fixture_load("nasm", source, out, error);

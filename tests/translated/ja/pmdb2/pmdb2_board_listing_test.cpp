@@ -24,15 +24,9 @@ TEST(Pmdb2BoardListing, AssemblesToEveryStatedOffset) {
     const std::string text = kt_listing_head(0x100) + pmdb2_board_listing_body;
     ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
     EXPECT_EQ(out.size(), 0x2AD5u - 0x100u);
-    for (const char* stated : {"offset_is 2928h", "offset_is 2941h", "offset_is 295Eh", "offset_is 29C1h",
-                               "offset_is 2AC7h", "offset_is 2AD2h"}) {
-        SCOPED_TRACE(stated);
-        std::string moved = text;
-        size_t at = moved.find(stated);
-        ASSERT_NE(at, std::string::npos);
-        moved[at + 12] = (char)(moved[at + 12] + 1);  // the offset moved by 10h
-        EXPECT_FALSE(kt_nasm(moved, &out, &error));
-    }
+    EXPECT_EQ(kt_nasm_moved_offsets_fail(text, {"offset_is 2928h", "offset_is 2941h", "offset_is 295Eh",
+                                                "offset_is 29C1h", "offset_is 2AC7h", "offset_is 2AD2h"}),
+              "");
 }
 
 }  // namespace

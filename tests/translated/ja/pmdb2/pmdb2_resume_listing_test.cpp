@@ -24,15 +24,9 @@ TEST(Pmdb2ResumeListing, AssemblesToEveryStatedOffset) {
     const std::string text = kt_listing_head(0x100) + pmdb2_resume_listing_body;
     ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
     EXPECT_EQ(out.size(), 0x2580u - 0x100u);
-    for (const char* stated : {"offset_is 2458h", "offset_is 24A2h", "offset_is 24D8h", "offset_is 255Ch",
-                               "offset_is 256Ch", "offset_is 2580h"}) {
-        SCOPED_TRACE(stated);
-        std::string moved = text;
-        size_t at = moved.find(stated);
-        ASSERT_NE(at, std::string::npos);
-        moved[at + 12] = (char)(moved[at + 12] + 1);  // the offset moved by 10h
-        EXPECT_FALSE(kt_nasm(moved, &out, &error));
-    }
+    EXPECT_EQ(kt_nasm_moved_offsets_fail(text, {"offset_is 2458h", "offset_is 24A2h", "offset_is 24D8h",
+                                                "offset_is 255Ch", "offset_is 256Ch", "offset_is 2580h"}),
+              "");
 }
 
 }  // namespace

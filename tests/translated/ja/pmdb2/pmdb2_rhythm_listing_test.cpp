@@ -24,14 +24,9 @@ TEST(Pmdb2RhythmListing, AssemblesToEveryStatedOffset) {
     const std::string text = kt_listing_head(0x100) + pmdb2_rhythm_listing_body;
     ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
     EXPECT_EQ(out.size(), 0x1668u - 0x100u);
-    for (const char* stated : {"offset_is 0D34h", "offset_is 0D5Fh", "offset_is 1351h", "offset_is 13A0h", "offset_is 1666h"}) {
-        SCOPED_TRACE(stated);
-        std::string moved = text;
-        size_t at = moved.find(stated);
-        ASSERT_NE(at, std::string::npos);
-        moved[at + 12] = (char)(moved[at + 12] + 1);  // the offset moved by 10h
-        EXPECT_FALSE(kt_nasm(moved, &out, &error));
-    }
+    EXPECT_EQ(kt_nasm_moved_offsets_fail(text, {"offset_is 0D34h", "offset_is 0D5Fh", "offset_is 1351h",
+                                                "offset_is 13A0h", "offset_is 1666h"}),
+              "");
 }
 
 }  // namespace

@@ -24,14 +24,8 @@ TEST(Pmdb2SongListing, AssemblesToEveryStatedOffset) {
     const std::string text = kt_listing_head(0x100) + pmdb2_song_listing_body;
     ASSERT_TRUE(kt_nasm(text, &out, &error)) << error;
     EXPECT_EQ(out.size(), 0x0805u - 0x100u);
-    for (const char* stated : {"offset_is 07AFh", "offset_is 07E4h", "offset_is 0805h"}) {
-        SCOPED_TRACE(stated);
-        std::string moved = text;
-        size_t at = moved.find(stated);
-        ASSERT_NE(at, std::string::npos);
-        moved[at + 12] = (char)(moved[at + 12] + 1);  // the offset moved by 10h
-        EXPECT_FALSE(kt_nasm(moved, &out, &error));
-    }
+    EXPECT_EQ(kt_nasm_moved_offsets_fail(text, {"offset_is 07AFh", "offset_is 07E4h", "offset_is 0805h"}),
+              "");
 }
 
 }  // namespace
