@@ -47,6 +47,8 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENP", packed);
         // The song's name on the other board ("2" appended).
         put_game_file("KTGENF2", kt_pattern(0x1800, 63));
+        // A small one: the title's cursor sheet and its table.
+        put_game_file("KTGENS", kt_pattern(0x100, 64));
         put_game_file("KTGENP2", packed);
         // The decoder and the driver that the stage title loads, and its
         // input as the state draws it (not a button held by the fake
@@ -456,6 +458,52 @@ inline void kt_jo_gen_title_pictures(CpuState* c, KtGenRand& rand) {
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
     kt_poke8(*c, kt_lin(d, JO_STAGE), (uint8_t)rand.below(8));
 }
+// A menu's input, the demo's playback (input mode 2) from a stream at
+// DS:B000h, read once a frame: 4-27 presses of the menus' keys (up, down,
+// left, right, either confirmation, both at once, another key), each held
+// one frame or two, after 0-2 frames without a key (none between two
+// presses: the release waits go on while a key is held); then no key for
+// the rest of the budget. The machine's rate low (a frame's six vertical
+// syncs a few hundred instructions). The title's files named (the fixture's
+// decoder, driver and plain file), every tune the plain file, the
+// continue file the plain file; the direction flag clear.
+inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand) {
+    c->flags &= (uint16_t)~RT_DF;
+    kt_jo_gen_rate(c, 40);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA), at = 0xB000;
+    auto name = [&](uint16_t where, const char* n) {
+        kt_poke8(*c, kt_lin(d, where), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(where + 1)), n);
+    };
+    name(JO_NAME_MAGLOAD, "KTGENDEC");
+    name(JO_NAME_VIRURA, "KTGENDRV");
+    name(JO_NAME_GRPGDC, "KTGENDRV");
+    // The effects, the title picture; the cursor's sheet and table small.
+    name(KT_JO_TITLE_EFFECTS, "KTGENF");
+    name(0x9D45, "KTGENF");
+    name(0x9CC0, "KTGENS");
+    name(0x9CCC, "KTGENS");
+    // Slot 0 loaded at L + 1400h, its table at DS:B400h.
+    kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT), 0);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_SLOT_LOAD_AT + 2)), (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + 0x1400));
+    kt_poke16(*c, kt_lin(d, JO_SLOT_TABLES), 0xB400);
+    name(JO_CONTINUE_NAME, "KTGENF");
+    const uint16_t tune = 0xB800;
+    name(tune, "KTGENF");
+    for (uint16_t k = 0; k < 27; k++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_TITLE_MUSIC_NAMES + 2 * k)), tune);
+    static const uint8_t keys[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x02, 0x08, 0x04, 0x30, 0x40};
+    KtBytes stream;
+    for (unsigned n = 4 + rand.below(24); n > 0; n--) {
+        const unsigned gap = rand.below(3);
+        if (gap) stream.insert(stream.end(), {0x00, (uint8_t)gap});
+        const uint8_t key = keys[rand.below(sizeof keys)];
+        for (unsigned held = 1 + (rand.below(4) == 0); held > 0; held--) stream.push_back(key);
+    }
+    for (int k = 0; k < 16; k++) stream.insert(stream.end(), {0x00, 0x00});
+    kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 2);
+    kt_poke16(*c, kt_lin(d, JO_DEMO_POS), (uint16_t)(at - JO_DEMO_BUFFER));
+    kt_poke_bytes(*c, kt_lin(d, at), stream);
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -466,6 +514,22 @@ const uint64_t KT_JO_GEN_LOAD_BUDGET = 1500000;
 // The stage title's, at its low rate: both forms with the second's dissolve
 // (16 passes over 16000 words) and its last wait.
 const uint64_t KT_JO_GEN_TITLE_BUDGET = 7000000;
+
+// The entries of the menus that read their keys once a frame.
+const uint16_t KT_JO_GEN_MENUS[] = {0x02A9, 0x0365, 0x03E8, 0x0402, 0x0418, 0x0640, 0x06A0};
+
+// The menus' rows with their keys; the title's inner entries under the
+// frame of its entry (PUSHA, DS and ES), which its end pops before its RET.
+inline std::vector<KtGenRow> kt_jo_menu_rows(std::vector<uint16_t> callees) {
+    std::vector<KtGenRow> rows;
+    for (uint16_t off : KT_JO_GEN_MENUS) {
+        KtGenRow r = kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_menu_input);
+        if (!callees.empty()) r.with_callees(callees);
+        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(kt_jo_gen_pusha_ds_es());
+        rows.push_back(r);
+    }
+    return rows;
+}
 
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
@@ -697,9 +761,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     };
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
-    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
-                         0x0418, 0x0640, 0x06A0, 0x6AB2, 0x6ACA, 0x6ADC})
+    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The title, its options and the game-over menu with keys pressed.
+    for (const KtGenRow& r : kt_jo_menu_rows({})) rows.push_back(r);
     // The stage title.
     rows.push_back(kt_gen_row(0x5C7C).with_budget(KT_JO_GEN_TITLE_BUDGET).with_setup(kt_jo_gen_stage_title));
     for (uint16_t off : {0x5F84, 0x5FCC})
