@@ -504,6 +504,33 @@ inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand) {
     kt_poke16(*c, kt_lin(d, JO_DEMO_POS), (uint16_t)(at - JO_DEMO_BUFFER));
     kt_poke_bytes(*c, kt_lin(d, at), stream);
 }
+// The story's trigger boxes: the list of the state's section (in the story
+// area, after the empty one) of 1-5 boxes about the player's cell (its
+// column x / 4, its line y / 16): a corner up to three cells before the
+// cell or one after it, a size of 0-4, now and then one whose right end
+// passes FFFFh; each box's handler one of the fake overlay's.
+inline void kt_jo_gen_trigger_boxes(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t s = (uint16_t)(L + JO_SEG_STORY_AREA), list = KT_JO_STORY_LISTS + 2;
+    const uint16_t cx = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_PLAYER_X)) >> 2);
+    const uint16_t cy = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_PLAYER_Y)) >> 4);
+    const uint8_t section = kt_peek8(*c, kt_lin(d, 0x29F2));
+    kt_poke16(*c, kt_lin(s, (uint16_t)(8 + 2 * section)), list);
+    uint16_t at = list;
+    for (unsigned n = 1 + rand.below(5); n > 0; n--) {
+        uint16_t x = (uint16_t)(cx + rand.below(5) - 3), y = (uint16_t)(cy + rand.below(5) - 3);
+        uint16_t w = (uint16_t)rand.below(5), h = (uint16_t)rand.below(5);
+        if (rand.below(6) == 0) {
+            x = (uint16_t)(0xFFF0 + rand.below(8));
+            w = 0x20;
+        }
+        for (uint16_t v : {x, y, w, h, kt_jo_story_handler(rand.below(KT_JO_STORY_HANDLERS))}) {
+            kt_poke16(*c, kt_lin(s, at), v);
+            at = (uint16_t)(at + 2);
+        }
+    }
+    kt_poke16(*c, kt_lin(s, at), 0xFFFF);
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -753,6 +780,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The continue-file reader with a record to read (its file read
         // past the default budget).
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
+        // The story's trigger boxes about the player.
+        kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
         kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
         // The direction finder: a displacement its division takes.
