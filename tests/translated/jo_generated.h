@@ -291,10 +291,21 @@ inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
 // (its wait for a button press would not end). A box of 1-4 by 1-2, no
 // delay or (one state in four) one vsync a text byte. The English build
 // reads the same bytes one a character.
+// In half the states keys are pressed (kt_jo_gen_menu_input): the text
+// then has page ends (09h) among its items too, and a delay of up to 30
+// vsyncs a byte in half of those, which brings the counter past the
+// hurry's 10.
+inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand);
 inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
     const uint16_t m = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_MAP), at = 0x7000;
+    const bool keys = rand.below(2);
+    if (keys) kt_jo_gen_menu_input(c, rand);
     KtBytes text;
     for (unsigned n = rand.below(9); n > 0; n--) {
+        if (keys && rand.below(4) == 0) {
+            text.push_back(0x09);
+            continue;
+        }
         switch (rand.below(4)) {
         case 0: text.insert(text.end(), {0x82, (uint8_t)(0xA0 + rand.below(0x50))}); break;
         case 1: text.insert(text.end(), {0x81, 0x40}); break;
@@ -310,6 +321,7 @@ inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
     c->di = rand.below(2) ? 0x14 : 0x32;
     c->bx = (uint16_t)((1 + rand.below(2)) << 8 | (1 + rand.below(4)));
     c->dx = (uint16_t)((1 + rand.below(7)) << 8 | (rand.below(4) ? 0 : 1));
+    if (keys && rand.below(2)) c->dx = (uint16_t)((c->dx & 0xFF00) | (1 + rand.below(30)));
 }
 // The stage title's world: the decoder and the driver under names of their
 // own (so that the far calls of the title reach the fakes), the title's
@@ -530,6 +542,23 @@ inline void kt_jo_gen_trigger_boxes(CpuState* c, KtGenRand& rand) {
         }
     }
     kt_poke16(*c, kt_lin(s, at), 0xFFFF);
+}
+// The picture between stages: keys pressed (kt_jo_gen_menu_input), the
+// title's world (the decoder, the driver, slot 3), the stage 1-9 (0 one
+// state in eight) and its picture the fixture's plain file, none (FFFFh)
+// one state in four; the picture's song and effects the plain file.
+inline void kt_jo_gen_stage_picture(CpuState* c, KtGenRand& rand) {
+    kt_jo_gen_menu_input(c, rand);
+    kt_jo_gen_title_world(c, rand);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    const uint8_t stage = (uint8_t)(rand.below(8) ? 1 + rand.below(9) : 0);
+    kt_poke8(*c, kt_lin(d, JO_STAGE), stage);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * (uint8_t)(stage - 1))),
+              rand.below(4) ? (uint16_t)KT_JO_TITLE_PAGE0 : (uint16_t)0xFFFF);
+    for (uint16_t at : {(uint16_t)0x9CEE, (uint16_t)0x9D1B}) {
+        kt_poke8(*c, kt_lin(d, at), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), "KTGENF");
+    }
 }
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
@@ -800,6 +829,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_title_pictures));
     // The text box typing a text to its end.
     rows.push_back(kt_gen_row(0x6103).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_text));
+    // The picture between stages, shown until a button.
+    rows.push_back(kt_gen_row(0x62B6).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_stage_picture));
     // The stage-clear tally, most states with little to count.
     rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
     // The state check at a lost life: its ten idle frames (the idle frame,
