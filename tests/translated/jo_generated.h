@@ -49,6 +49,8 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENF2", kt_pattern(0x1800, 63));
         // A small one: the title's cursor sheet and its table.
         put_game_file("KTGENS", kt_pattern(0x100, 64));
+        // A big one: the extended memory's data in several pieces.
+        put_game_file("KTGENB", kt_pattern(0x8123, 65));
         put_game_file("KTGENP2", packed);
         // The decoder and the driver that the stage title loads, and its
         // input as the state draws it (not a button held by the fake
@@ -56,6 +58,9 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENDEC", kt_jo_decoder_file());
         put_game_file("KTGENDRV", kt_jo_grp_file(0));
         kt_jo_quick_stage_titles = false;
+        // The BIOS's block move into extended memory, which the machine
+        // lacks: the tests' stand-in in both runs.
+        kt_int_hook(cpu, 0x1F, kt_jo_block_move);
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -560,6 +565,24 @@ inline void kt_jo_gen_stage_picture(CpuState* c, KtGenRand& rand) {
         kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), "KTGENF");
     }
 }
+// The copy into extended memory: DS:BX the index's name, DS:DX the data
+// file's (the fixture's plain file or, in half the states, its big one of
+// three pieces: a missing one waits at the disk prompt), the sound
+// flag set in seven states of eight, the BIOS's extended memory 1 MB or
+// more (8-15 units of 128 KB) or (one state in four) less.
+inline void kt_jo_gen_extended(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    c->flags &= (uint16_t)~RT_DF;
+    for (uint16_t at : {(uint16_t)0x3000, (uint16_t)0x3010}) {
+        kt_poke8(*c, kt_lin(d, at), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), at == 0x3010 && rand.below(2) ? "KTGENB" : "KTGENF");
+    }
+    c->ds = d;
+    c->bx = 0x3000;
+    c->dx = 0x3010;
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), rand.below(8) ? 1 : 0);
+    kt_poke8(*c, 0x0401, (uint8_t)(rand.below(4) ? 8 + rand.below(8) : rand.below(8)));
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -809,6 +832,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The continue-file reader with a record to read (its file read
         // past the default budget).
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
+        // The copy into extended memory of the fixture's files.
+        kt_gen_row(0x1422).with_setup(kt_jo_gen_extended).with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The story's trigger boxes about the player.
         kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
