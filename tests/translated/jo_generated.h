@@ -270,7 +270,10 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
 // state in three) up to two, one state in three a point of energy or health
 // one short, and no sound (the song's and the effect's ends at once), so
 // that the tally reaches its wait of 20 vertical syncs; one state in four
-// as drawn.
+// as drawn. The machine's rate low (kt_jo_gen_menu_input), so that its
+// idle frames (the idle frame, which no listing holds, run natively in
+// both runs) and its waits end within the budget.
+inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms);
 inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
@@ -278,6 +281,7 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+    kt_jo_gen_rate(c, 40);
 }
 // A life lost: health 0, the stage not cleared, lives to take; in place
 // while the schedule is held (one state in two), else the full path with
@@ -857,7 +861,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // The picture between stages, shown until a button.
     rows.push_back(kt_gen_row(0x62B6).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_stage_picture));
     // The stage-clear tally, most states with little to count.
-    rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
+    rows.push_back(kt_gen_row(0x4446)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_short_tally)
+                       .with_callees({0x0145}));
     // The state check at a lost life: its ten idle frames (the idle frame,
     // which no listing holds, run natively in both runs), the fades and the
     // frames between them.
