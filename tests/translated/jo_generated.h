@@ -587,6 +587,44 @@ inline void kt_jo_gen_extended(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), rand.below(8) ? 1 : 0);
     kt_poke8(*c, 0x0401, (uint8_t)(rand.below(4) ? 8 + rand.below(8) : rand.below(8)));
 }
+// The player's contact in three states of four: the hurt time run out, the
+// stage not cleared, the player inside the map (near its top one state in
+// four, where a box's top lies above 0); one to three objects that
+// may touch (active, a harmful class, the test on) with a box of 1-12 by
+// 1-60 about the player (the afterimage off in half the states), any of
+// them off by one of its conditions now and then.
+inline void kt_jo_gen_contact(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4) == 0) return;
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+    auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+    put16(JO_PLAYER_HURT_TIMER, 0);
+    put8(JO_STAGE_CLEARED, 0);
+    if (rand.below(2)) put16(JO_AFTERIMAGE_TIMER, 0);
+    const uint16_t px = (uint16_t)(0x100 + rand.below(0x400)), py = (uint16_t)(rand.below(4) ? 0x80 + rand.below(0x200) : 20 + rand.below(24));
+    put16(JO_PLAYER_X, px);
+    put16(JO_PLAYER_Y, py);
+    for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+        const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+        const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(60));
+        put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+        put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+        put8((uint16_t)(r + JO_OBJ_ACTIVE), 1);
+        put8((uint16_t)(r + JO_OBJ_CLASS), (uint8_t)((4 << rand.below(5)) | (rand.below(2) ? 0x80 : 0)));
+        put8((uint16_t)(r + JO_OBJ_TOUCH_ENABLED), 1);
+        put8((uint16_t)(r + JO_OBJ_HIT_DX), (uint8_t)((int)rand.below(9) - 4));
+        put8((uint16_t)(r + JO_OBJ_HIT_DY), (uint8_t)((int)rand.below(9) - 4));
+        put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(px + (int)rand.below(2 * w + 5) - (int)w - 2));
+        put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(py + (int)rand.below(h + 40) - 20));
+        if (rand.below(5) == 0) {
+            static const uint16_t off[] = {JO_OBJ_HALF_WIDTH, JO_OBJ_HEIGHT, JO_OBJ_ACTIVE, JO_OBJ_CLASS,
+                                           JO_OBJ_TOUCH_ENABLED};
+            const uint16_t f = off[rand.below(5)];
+            if (f == JO_OBJ_HALF_WIDTH || f == JO_OBJ_HEIGHT) put16((uint16_t)(r + f), 0);
+            else put8((uint16_t)(r + f), f == JO_OBJ_CLASS ? 0x83 : 0);
+        }
+    }
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -838,6 +876,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
         // The copy into extended memory of the fixture's files.
         kt_gen_row(0x1422).with_setup(kt_jo_gen_extended).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        // The player's contact with objects about the player.
+        kt_gen_row(0x3D13).with_setup(kt_jo_gen_contact),
         // The story's trigger boxes about the player.
         kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
