@@ -625,6 +625,32 @@ inline void kt_jo_gen_contact(CpuState* c, KtGenRand& rand) {
         }
     }
 }
+// An object on the conveyors: the conveyors on, SI a record that meets
+// bodies and the terrain, the frame's parity either; the record inside the
+// map, the tiles under its feet' two ends conveyors of either way or not,
+// one state in four neither.
+inline void kt_jo_gen_conveyor(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+    auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+    put8(JO_CONVEYORS_ON, 1);
+    put8(JO_FRAME_PARITY, (uint8_t)rand.below(2));
+    c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+    put8((uint16_t)(c->si + JO_OBJ_BUMPS_BODIES), 1);
+    put8((uint16_t)(c->si + JO_OBJ_HITS_TERRAIN), 1);
+    const uint16_t w = kt_peek16(*c, kt_lin(d, JO_MAP_WIDTH)), h = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_MAP_CELLS)) / w);
+    const uint16_t half = (uint16_t)rand.below(12);
+    const uint16_t x = (uint16_t)(16 + rand.below(4u * w - 32u)), y = (uint16_t)(rand.below(16u * h - 32u));
+    put16((uint16_t)(c->si + JO_OBJ_HALF_WIDTH), half);
+    put16((uint16_t)(c->si + JO_OBJ_X), x);
+    put16((uint16_t)(c->si + JO_OBJ_Y), y);
+    static const uint8_t tiles[] = {0xF7, 0xF8, 0xF9, 0xFD, 0xFE, 0xFF, 0xFA, 0xF6};
+    const uint32_t map = kt_lin((uint16_t)(L + JO_SEG_MAP), 4);
+    const uint32_t line = (uint32_t)((uint16_t)(y + 1) >> 4) * w;
+    const bool none = rand.below(4) == 0;
+    for (uint16_t cx : {(uint16_t)(x - half - 1), (uint16_t)(x + half)})
+        c->mem[map + line + (cx >> 2)] = none ? 0xFA : tiles[rand.below(8)];
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -878,6 +904,8 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1422).with_setup(kt_jo_gen_extended).with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The player's contact with objects about the player.
         kt_gen_row(0x3D13).with_setup(kt_jo_gen_contact),
+        // An object's push by the conveyors under it.
+        kt_gen_row(0x506F).with_setup(kt_jo_gen_conveyor),
         // The story's trigger boxes about the player.
         kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
