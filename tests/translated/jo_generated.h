@@ -904,6 +904,21 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1422).with_setup(kt_jo_gen_extended).with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The player's contact with objects about the player.
         kt_gen_row(0x3D13).with_setup(kt_jo_gen_contact),
+        // A point about the player's body against a solid body in view (in
+        // view and solid in three states of four).
+        kt_gen_row(0x48E8).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+            if (rand.below(4)) {
+                kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + JO_OBJ_IN_VIEW)), 1);
+                kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + JO_OBJ_SOLID_BODY)), 1);
+            }
+            const uint16_t px = (uint16_t)(0x40 + rand.below(0x400)), py = (uint16_t)(0x40 + rand.below(0x200));
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_X), px);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_Y), py);
+            c->cx = (uint16_t)(px + rand.below(9) - 4);
+            c->dx = (uint16_t)(py - rand.below(42) + 3);
+        }),
         // An object's push by the conveyors under it.
         kt_gen_row(0x506F).with_setup(kt_jo_gen_conveyor),
         // The story's trigger boxes about the player.
