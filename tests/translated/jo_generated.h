@@ -919,6 +919,27 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             c->cx = (uint16_t)(px + rand.below(9) - 4);
             c->dx = (uint16_t)(py - rand.below(42) + 3);
         }),
+        // A point against the solid bodies' boxes: one to three bodies
+        // (active, in view, solid) with a box of 1-12 by 1-40 about it, the
+        // point near the map's top one state in four.
+        kt_gen_row(0x398C).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+            auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+            c->cx = (uint16_t)(0x40 + rand.below(0x400));
+            c->dx = (uint16_t)(rand.below(4) ? 0x40 + rand.below(0x200) : rand.below(24));
+            for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+                const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+                const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(40));
+                for (uint16_t f : {JO_OBJ_ACTIVE, JO_OBJ_IN_VIEW, JO_OBJ_SOLID_BODY}) put8((uint16_t)(r + f), 1);
+                put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+                put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+                put8((uint16_t)(r + JO_OBJ_HIT_DX), (uint8_t)((int)rand.below(9) - 4));
+                put8((uint16_t)(r + JO_OBJ_HIT_DY), (uint8_t)((int)rand.below(9) - 4));
+                put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(c->cx + (int)rand.below(2 * w + 9) - (int)w - 4));
+                put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(c->dx + (int)rand.below(h + 12) - 6));
+            }
+        }),
         // An object's push by the conveyors under it.
         kt_gen_row(0x506F).with_setup(kt_jo_gen_conveyor),
         // The story's trigger boxes about the player.
