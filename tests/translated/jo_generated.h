@@ -940,6 +940,32 @@ inline std::vector<KtGenRow> kt_jo_rows() {
                 put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(c->dx + (int)rand.below(h + 12) - 6));
             }
         }),
+        // A record's point against the other solid bodies' boxes where their
+        // moves take them: the record one that meets bodies, one to three
+        // bodies (active, in view, solid; the record itself now and then)
+        // with a box of 1-12 by 1-40 about the point after a move of -4..4,
+        // the point near the map's top one state in four.
+        kt_gen_row(0x4938).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+            auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+            c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+            put8((uint16_t)(c->si + JO_OBJ_BUMPS_BODIES), 1);
+            c->cx = (uint16_t)(0x40 + rand.below(0x400));
+            c->dx = (uint16_t)(rand.below(4) ? 0x40 + rand.below(0x200) : rand.below(24));
+            for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+                const uint16_t r = rand.below(6) ? jo_object_at(rand.below(JO_OBJ_COUNT)) : c->si;
+                const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(40));
+                const uint16_t mx = (uint16_t)((int)rand.below(9) - 4), my = (uint16_t)((int)rand.below(9) - 4);
+                for (uint16_t f : {JO_OBJ_ACTIVE, JO_OBJ_IN_VIEW, JO_OBJ_SOLID_BODY}) put8((uint16_t)(r + f), 1);
+                put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+                put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+                put16((uint16_t)(r + JO_OBJ_MOVE_DX), mx);
+                put16((uint16_t)(r + JO_OBJ_MOVE_DY), my);
+                put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(c->cx - mx + (int)rand.below(2 * w + 5) - (int)w - 2));
+                put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(c->dx - my + (int)rand.below(h + 8) - 4));
+            }
+        }),
         // An object's push by the conveyors under it.
         kt_gen_row(0x506F).with_setup(kt_jo_gen_conveyor),
         // The story's trigger boxes about the player.
