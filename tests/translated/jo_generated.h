@@ -47,6 +47,10 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENP", packed);
         // The song's name on the other board ("2" appended).
         put_game_file("KTGENF2", kt_pattern(0x1800, 63));
+        // A small one: the title's cursor sheet and its table.
+        put_game_file("KTGENS", kt_pattern(0x100, 64));
+        // A big one: the extended memory's data in several pieces.
+        put_game_file("KTGENB", kt_pattern(0x8123, 65));
         put_game_file("KTGENP2", packed);
         // The decoder and the driver that the stage title loads, and its
         // input as the state draws it (not a button held by the fake
@@ -54,6 +58,9 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENDEC", kt_jo_decoder_file());
         put_game_file("KTGENDRV", kt_jo_grp_file(0));
         kt_jo_quick_stage_titles = false;
+        // The BIOS's block move into extended memory, which the machine
+        // lacks: the tests' stand-in in both runs.
+        kt_int_hook(cpu, 0x1F, kt_jo_block_move);
         KtGenWorld& w = kt_gen_world<JoGeneratedTest>();
         w.seg = L;
         w.image = image;
@@ -263,7 +270,10 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
 // state in three) up to two, one state in three a point of energy or health
 // one short, and no sound (the song's and the effect's ends at once), so
 // that the tally reaches its wait of 20 vertical syncs; one state in four
-// as drawn.
+// as drawn. The machine's rate low (kt_jo_gen_menu_input), so that its
+// idle frames (the idle frame, which no listing holds, run natively in
+// both runs) and its waits end within the budget.
+inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms);
 inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
@@ -271,6 +281,7 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+    kt_jo_gen_rate(c, 40);
 }
 // A life lost: health 0, the stage not cleared, lives to take; in place
 // while the schedule is held (one state in two), else the full path with
@@ -289,10 +300,21 @@ inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
 // (its wait for a button press would not end). A box of 1-4 by 1-2, no
 // delay or (one state in four) one vsync a text byte. The English build
 // reads the same bytes one a character.
+// In half the states keys are pressed (kt_jo_gen_menu_input): the text
+// then has page ends (09h) among its items too, and a delay of up to 30
+// vsyncs a byte in half of those, which brings the counter past the
+// hurry's 10.
+inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand);
 inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
     const uint16_t m = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_MAP), at = 0x7000;
+    const bool keys = rand.below(2);
+    if (keys) kt_jo_gen_menu_input(c, rand);
     KtBytes text;
     for (unsigned n = rand.below(9); n > 0; n--) {
+        if (keys && rand.below(4) == 0) {
+            text.push_back(0x09);
+            continue;
+        }
         switch (rand.below(4)) {
         case 0: text.insert(text.end(), {0x82, (uint8_t)(0xA0 + rand.below(0x50))}); break;
         case 1: text.insert(text.end(), {0x81, 0x40}); break;
@@ -308,6 +330,7 @@ inline void kt_jo_gen_text(CpuState* c, KtGenRand& rand) {
     c->di = rand.below(2) ? 0x14 : 0x32;
     c->bx = (uint16_t)((1 + rand.below(2)) << 8 | (1 + rand.below(4)));
     c->dx = (uint16_t)((1 + rand.below(7)) << 8 | (rand.below(4) ? 0 : 1));
+    if (keys && rand.below(2)) c->dx = (uint16_t)((c->dx & 0xFF00) | (1 + rand.below(30)));
 }
 // The stage title's world: the decoder and the driver under names of their
 // own (so that the far calls of the title reach the fakes), the title's
@@ -456,6 +479,178 @@ inline void kt_jo_gen_title_pictures(CpuState* c, KtGenRand& rand) {
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
     kt_poke8(*c, kt_lin(d, JO_STAGE), (uint8_t)rand.below(8));
 }
+// A menu's input, the demo's playback (input mode 2) from a stream at
+// DS:B000h, read once a frame: 4-27 presses of the menus' keys (up, down,
+// left, right, either confirmation, both at once, another key), each held
+// one frame or two, after 0-2 frames without a key (none between two
+// presses: the release waits go on while a key is held); then no key for
+// the rest of the budget. The machine's rate low (a frame's six vertical
+// syncs a few hundred instructions). The title's files named (the fixture's
+// decoder, driver and plain file), every tune the plain file, the
+// continue file the plain file; the direction flag clear.
+inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand) {
+    c->flags &= (uint16_t)~RT_DF;
+    kt_jo_gen_rate(c, 40);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA), at = 0xB000;
+    auto name = [&](uint16_t where, const char* n) {
+        kt_poke8(*c, kt_lin(d, where), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(where + 1)), n);
+    };
+    name(JO_NAME_MAGLOAD, "KTGENDEC");
+    name(JO_NAME_VIRURA, "KTGENDRV");
+    name(JO_NAME_GRPGDC, "KTGENDRV");
+    // The effects, the title picture; the cursor's sheet and table small.
+    name(KT_JO_TITLE_EFFECTS, "KTGENF");
+    name(0x9D45, "KTGENF");
+    name(0x9CC0, "KTGENS");
+    name(0x9CCC, "KTGENS");
+    // Slot 0 loaded at L + 1400h, its table at DS:B400h.
+    kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT), 0);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_SLOT_LOAD_AT + 2)), (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + 0x1400));
+    kt_poke16(*c, kt_lin(d, JO_SLOT_TABLES), 0xB400);
+    name(JO_CONTINUE_NAME, "KTGENF");
+    const uint16_t tune = 0xB800;
+    name(tune, "KTGENF");
+    for (uint16_t k = 0; k < 27; k++) kt_poke16(*c, kt_lin(d, (uint16_t)(JO_TITLE_MUSIC_NAMES + 2 * k)), tune);
+    static const uint8_t keys[] = {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x02, 0x08, 0x04, 0x30, 0x40};
+    KtBytes stream;
+    for (unsigned n = 4 + rand.below(24); n > 0; n--) {
+        const unsigned gap = rand.below(3);
+        if (gap) stream.insert(stream.end(), {0x00, (uint8_t)gap});
+        const uint8_t key = keys[rand.below(sizeof keys)];
+        for (unsigned held = 1 + (rand.below(4) == 0); held > 0; held--) stream.push_back(key);
+    }
+    for (int k = 0; k < 16; k++) stream.insert(stream.end(), {0x00, 0x00});
+    kt_poke8(*c, kt_lin(d, JO_INPUT_MODE), 2);
+    kt_poke16(*c, kt_lin(d, JO_DEMO_POS), (uint16_t)(at - JO_DEMO_BUFFER));
+    kt_poke_bytes(*c, kt_lin(d, at), stream);
+}
+// The story's trigger boxes: the list of the state's section (in the story
+// area, after the empty one) of 1-5 boxes about the player's cell (its
+// column x / 4, its line y / 16): a corner up to three cells before the
+// cell or one after it, a size of 0-4, now and then one whose right end
+// passes FFFFh; each box's handler one of the fake overlay's.
+inline void kt_jo_gen_trigger_boxes(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t s = (uint16_t)(L + JO_SEG_STORY_AREA), list = KT_JO_STORY_LISTS + 2;
+    const uint16_t cx = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_PLAYER_X)) >> 2);
+    const uint16_t cy = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_PLAYER_Y)) >> 4);
+    const uint8_t section = kt_peek8(*c, kt_lin(d, 0x29F2));
+    kt_poke16(*c, kt_lin(s, (uint16_t)(8 + 2 * section)), list);
+    uint16_t at = list;
+    for (unsigned n = 1 + rand.below(5); n > 0; n--) {
+        uint16_t x = (uint16_t)(cx + rand.below(5) - 3), y = (uint16_t)(cy + rand.below(5) - 3);
+        uint16_t w = (uint16_t)rand.below(5), h = (uint16_t)rand.below(5);
+        if (rand.below(6) == 0) {
+            x = (uint16_t)(0xFFF0 + rand.below(8));
+            w = 0x20;
+        }
+        for (uint16_t v : {x, y, w, h, kt_jo_story_handler(rand.below(KT_JO_STORY_HANDLERS))}) {
+            kt_poke16(*c, kt_lin(s, at), v);
+            at = (uint16_t)(at + 2);
+        }
+    }
+    kt_poke16(*c, kt_lin(s, at), 0xFFFF);
+}
+// The picture between stages: keys pressed (kt_jo_gen_menu_input), the
+// title's world (the decoder, the driver, slot 3), the stage 1-9 (0 one
+// state in eight) and its picture the fixture's plain file, none (FFFFh)
+// one state in four; the picture's song and effects the plain file.
+inline void kt_jo_gen_stage_picture(CpuState* c, KtGenRand& rand) {
+    kt_jo_gen_menu_input(c, rand);
+    kt_jo_gen_title_world(c, rand);
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    const uint8_t stage = (uint8_t)(rand.below(8) ? 1 + rand.below(9) : 0);
+    kt_poke8(*c, kt_lin(d, JO_STAGE), stage);
+    kt_poke16(*c, kt_lin(d, (uint16_t)(JO_STAGE_PICTURE_NAMES + 2 * (uint8_t)(stage - 1))),
+              rand.below(4) ? (uint16_t)KT_JO_TITLE_PAGE0 : (uint16_t)0xFFFF);
+    for (uint16_t at : {(uint16_t)0x9CEE, (uint16_t)0x9D1B}) {
+        kt_poke8(*c, kt_lin(d, at), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), "KTGENF");
+    }
+}
+// The copy into extended memory: DS:BX the index's name, DS:DX the data
+// file's (the fixture's plain file or, in half the states, its big one of
+// three pieces: a missing one waits at the disk prompt), the sound
+// flag set in seven states of eight, the BIOS's extended memory 1 MB or
+// more (8-15 units of 128 KB) or (one state in four) less.
+inline void kt_jo_gen_extended(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    c->flags &= (uint16_t)~RT_DF;
+    for (uint16_t at : {(uint16_t)0x3000, (uint16_t)0x3010}) {
+        kt_poke8(*c, kt_lin(d, at), 0);
+        kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), at == 0x3010 && rand.below(2) ? "KTGENB" : "KTGENF");
+    }
+    c->ds = d;
+    c->bx = 0x3000;
+    c->dx = 0x3010;
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), rand.below(8) ? 1 : 0);
+    kt_poke8(*c, 0x0401, (uint8_t)(rand.below(4) ? 8 + rand.below(8) : rand.below(8)));
+}
+// The player's contact in three states of four: the hurt time run out, the
+// stage not cleared, the player inside the map (near its top one state in
+// four, where a box's top lies above 0); one to three objects that
+// may touch (active, a harmful class, the test on) with a box of 1-12 by
+// 1-60 about the player (the afterimage off in half the states), any of
+// them off by one of its conditions now and then.
+inline void kt_jo_gen_contact(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4) == 0) return;
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+    auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+    put16(JO_PLAYER_HURT_TIMER, 0);
+    put8(JO_STAGE_CLEARED, 0);
+    if (rand.below(2)) put16(JO_AFTERIMAGE_TIMER, 0);
+    const uint16_t px = (uint16_t)(0x100 + rand.below(0x400)), py = (uint16_t)(rand.below(4) ? 0x80 + rand.below(0x200) : 20 + rand.below(24));
+    put16(JO_PLAYER_X, px);
+    put16(JO_PLAYER_Y, py);
+    for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+        const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+        const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(60));
+        put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+        put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+        put8((uint16_t)(r + JO_OBJ_ACTIVE), 1);
+        put8((uint16_t)(r + JO_OBJ_CLASS), (uint8_t)((4 << rand.below(5)) | (rand.below(2) ? 0x80 : 0)));
+        put8((uint16_t)(r + JO_OBJ_TOUCH_ENABLED), 1);
+        put8((uint16_t)(r + JO_OBJ_HIT_DX), (uint8_t)((int)rand.below(9) - 4));
+        put8((uint16_t)(r + JO_OBJ_HIT_DY), (uint8_t)((int)rand.below(9) - 4));
+        put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(px + (int)rand.below(2 * w + 5) - (int)w - 2));
+        put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(py + (int)rand.below(h + 40) - 20));
+        if (rand.below(5) == 0) {
+            static const uint16_t off[] = {JO_OBJ_HALF_WIDTH, JO_OBJ_HEIGHT, JO_OBJ_ACTIVE, JO_OBJ_CLASS,
+                                           JO_OBJ_TOUCH_ENABLED};
+            const uint16_t f = off[rand.below(5)];
+            if (f == JO_OBJ_HALF_WIDTH || f == JO_OBJ_HEIGHT) put16((uint16_t)(r + f), 0);
+            else put8((uint16_t)(r + f), f == JO_OBJ_CLASS ? 0x83 : 0);
+        }
+    }
+}
+// An object on the conveyors: the conveyors on, SI a record that meets
+// bodies and the terrain, the frame's parity either; the record inside the
+// map, the tiles under its feet' two ends conveyors of either way or not,
+// one state in four neither.
+inline void kt_jo_gen_conveyor(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+    auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+    put8(JO_CONVEYORS_ON, 1);
+    put8(JO_FRAME_PARITY, (uint8_t)rand.below(2));
+    c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+    put8((uint16_t)(c->si + JO_OBJ_BUMPS_BODIES), 1);
+    put8((uint16_t)(c->si + JO_OBJ_HITS_TERRAIN), 1);
+    const uint16_t w = kt_peek16(*c, kt_lin(d, JO_MAP_WIDTH)), h = (uint16_t)(kt_peek16(*c, kt_lin(d, JO_MAP_CELLS)) / w);
+    const uint16_t half = (uint16_t)rand.below(12);
+    const uint16_t x = (uint16_t)(16 + rand.below(4u * w - 32u)), y = (uint16_t)(rand.below(16u * h - 32u));
+    put16((uint16_t)(c->si + JO_OBJ_HALF_WIDTH), half);
+    put16((uint16_t)(c->si + JO_OBJ_X), x);
+    put16((uint16_t)(c->si + JO_OBJ_Y), y);
+    static const uint8_t tiles[] = {0xF7, 0xF8, 0xF9, 0xFD, 0xFE, 0xFF, 0xFA, 0xF6};
+    const uint32_t map = kt_lin((uint16_t)(L + JO_SEG_MAP), 4);
+    const uint32_t line = (uint32_t)((uint16_t)(y + 1) >> 4) * w;
+    const bool none = rand.below(4) == 0;
+    for (uint16_t cx : {(uint16_t)(x - half - 1), (uint16_t)(x + half)})
+        c->mem[map + line + (cx >> 2)] = none ? 0xFA : tiles[rand.below(8)];
+}
 // An instruction budget for about five frames: the waits for the vertical
 // sync of a menu (four a pass), of the frame's end and of the screen's
 // update end, and what follows them runs.
@@ -466,6 +661,22 @@ const uint64_t KT_JO_GEN_LOAD_BUDGET = 1500000;
 // The stage title's, at its low rate: both forms with the second's dissolve
 // (16 passes over 16000 words) and its last wait.
 const uint64_t KT_JO_GEN_TITLE_BUDGET = 7000000;
+
+// The entries of the menus that read their keys once a frame.
+const uint16_t KT_JO_GEN_MENUS[] = {0x02A9, 0x0365, 0x03E8, 0x0402, 0x0418, 0x0640, 0x06A0};
+
+// The menus' rows with their keys; the title's inner entries under the
+// frame of its entry (PUSHA, DS and ES), which its end pops before its RET.
+inline std::vector<KtGenRow> kt_jo_menu_rows(std::vector<uint16_t> callees) {
+    std::vector<KtGenRow> rows;
+    for (uint16_t off : KT_JO_GEN_MENUS) {
+        KtGenRow r = kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_menu_input);
+        if (!callees.empty()) r.with_callees(callees);
+        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(kt_jo_gen_pusha_ds_es());
+        rows.push_back(r);
+    }
+    return rows;
+}
 
 // The rows of the main program's entries (the same code in both builds).
 inline std::vector<KtGenRow> kt_jo_rows() {
@@ -689,6 +900,76 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // The continue-file reader with a record to read (its file read
         // past the default budget).
         kt_gen_row(0x07D5).with_setup(kt_jo_gen_continue).with_budget(KT_JO_GEN_FRAMES_BUDGET),
+        // The copy into extended memory of the fixture's files.
+        kt_gen_row(0x1422).with_setup(kt_jo_gen_extended).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        // The player's contact with objects about the player.
+        kt_gen_row(0x3D13).with_setup(kt_jo_gen_contact),
+        // A point about the player's body against a solid body in view (in
+        // view and solid in three states of four).
+        kt_gen_row(0x48E8).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+            if (rand.below(4)) {
+                kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + JO_OBJ_IN_VIEW)), 1);
+                kt_poke8(*c, kt_lin(d, (uint16_t)(c->si + JO_OBJ_SOLID_BODY)), 1);
+            }
+            const uint16_t px = (uint16_t)(0x40 + rand.below(0x400)), py = (uint16_t)(0x40 + rand.below(0x200));
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_X), px);
+            kt_poke16(*c, kt_lin(d, JO_PLAYER_Y), py);
+            c->cx = (uint16_t)(px + rand.below(9) - 4);
+            c->dx = (uint16_t)(py - rand.below(42) + 3);
+        }),
+        // A point against the solid bodies' boxes: one to three bodies
+        // (active, in view, solid) with a box of 1-12 by 1-40 about it, the
+        // point near the map's top one state in four.
+        kt_gen_row(0x398C).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+            auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+            c->cx = (uint16_t)(0x40 + rand.below(0x400));
+            c->dx = (uint16_t)(rand.below(4) ? 0x40 + rand.below(0x200) : rand.below(24));
+            for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+                const uint16_t r = jo_object_at(rand.below(JO_OBJ_COUNT));
+                const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(40));
+                for (uint16_t f : {JO_OBJ_ACTIVE, JO_OBJ_IN_VIEW, JO_OBJ_SOLID_BODY}) put8((uint16_t)(r + f), 1);
+                put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+                put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+                put8((uint16_t)(r + JO_OBJ_HIT_DX), (uint8_t)((int)rand.below(9) - 4));
+                put8((uint16_t)(r + JO_OBJ_HIT_DY), (uint8_t)((int)rand.below(9) - 4));
+                put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(c->cx + (int)rand.below(2 * w + 9) - (int)w - 4));
+                put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(c->dx + (int)rand.below(h + 12) - 6));
+            }
+        }),
+        // A record's point against the other solid bodies' boxes where their
+        // moves take them: the record one that meets bodies, one to three
+        // bodies (active, in view, solid; the record itself now and then)
+        // with a box of 1-12 by 1-40 about the point after a move of -4..4,
+        // the point near the map's top one state in four.
+        kt_gen_row(0x4938).with_setup([](CpuState* c, KtGenRand& rand) {
+            const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+            auto put8 = [&](uint16_t at, uint8_t v) { kt_poke8(*c, kt_lin(d, at), v); };
+            auto put16 = [&](uint16_t at, uint16_t v) { kt_poke16(*c, kt_lin(d, at), v); };
+            c->si = jo_object_at(rand.below(JO_OBJ_COUNT));
+            put8((uint16_t)(c->si + JO_OBJ_BUMPS_BODIES), 1);
+            c->cx = (uint16_t)(0x40 + rand.below(0x400));
+            c->dx = (uint16_t)(rand.below(4) ? 0x40 + rand.below(0x200) : rand.below(24));
+            for (unsigned n = 1 + rand.below(3); n > 0; n--) {
+                const uint16_t r = rand.below(6) ? jo_object_at(rand.below(JO_OBJ_COUNT)) : c->si;
+                const uint16_t w = (uint16_t)(1 + rand.below(12)), h = (uint16_t)(1 + rand.below(40));
+                const uint16_t mx = (uint16_t)((int)rand.below(9) - 4), my = (uint16_t)((int)rand.below(9) - 4);
+                for (uint16_t f : {JO_OBJ_ACTIVE, JO_OBJ_IN_VIEW, JO_OBJ_SOLID_BODY}) put8((uint16_t)(r + f), 1);
+                put16((uint16_t)(r + JO_OBJ_HALF_WIDTH), w);
+                put16((uint16_t)(r + JO_OBJ_HEIGHT), h);
+                put16((uint16_t)(r + JO_OBJ_MOVE_DX), mx);
+                put16((uint16_t)(r + JO_OBJ_MOVE_DY), my);
+                put16((uint16_t)(r + JO_OBJ_X), (uint16_t)(c->cx - mx + (int)rand.below(2 * w + 5) - (int)w - 2));
+                put16((uint16_t)(r + JO_OBJ_Y), (uint16_t)(c->dx - my + (int)rand.below(h + 8) - 4));
+            }
+        }),
+        // An object's push by the conveyors under it.
+        kt_gen_row(0x506F).with_setup(kt_jo_gen_conveyor),
+        // The story's trigger boxes about the player.
+        kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
         kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
         // The direction finder: a displacement its division takes.
@@ -697,17 +978,23 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     };
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
-    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x02A9, 0x0365, 0x03E8, 0x0402,
-                         0x0418, 0x0640, 0x06A0, 0x6AB2, 0x6ACA, 0x6ADC})
+    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The title, its options and the game-over menu with keys pressed.
+    for (const KtGenRow& r : kt_jo_menu_rows({})) rows.push_back(r);
     // The stage title.
     rows.push_back(kt_gen_row(0x5C7C).with_budget(KT_JO_GEN_TITLE_BUDGET).with_setup(kt_jo_gen_stage_title));
     for (uint16_t off : {0x5F84, 0x5FCC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_title_pictures));
     // The text box typing a text to its end.
     rows.push_back(kt_gen_row(0x6103).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_text));
+    // The picture between stages, shown until a button.
+    rows.push_back(kt_gen_row(0x62B6).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_stage_picture));
     // The stage-clear tally, most states with little to count.
-    rows.push_back(kt_gen_row(0x4446).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_short_tally));
+    rows.push_back(kt_gen_row(0x4446)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_short_tally)
+                       .with_callees({0x0145}));
     // The state check at a lost life: its ten idle frames (the idle frame,
     // which no listing holds, run natively in both runs), the fades and the
     // frames between them.

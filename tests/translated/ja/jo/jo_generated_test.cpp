@@ -11,8 +11,7 @@ namespace jo_generated_test {
 // listings: the menus that draw their lines run them natively in both runs.
 std::vector<KtGenRow> jo_rows() {
     std::vector<KtGenRow> rows;
-    for (uint16_t menu : {0x0365, 0x0402, 0x0418, 0x0640, 0x06A0})
-        rows.push_back(kt_gen_row(menu).with_callees({0x08A4, 0x08CB}).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    for (const KtGenRow& r : kt_jo_menu_rows({0x08A4, 0x08CB})) rows.push_back(r);
     for (const KtGenRow& r : kt_jo_rows()) rows.push_back(r);
     return rows;
 }
