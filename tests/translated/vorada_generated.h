@@ -27,6 +27,8 @@ enum : uint16_t {
     KT_VORADA_GEN_FILE = 0xA000,   // data word: service 59's answer
     KT_VORADA_GEN_SKIP = 0xA002,   // data word: service 60's DX (the skip keys)
     KT_VORADA_GEN_PCM = 0xA004,    // data word: service 72's CL, and CF in bit 8
+    KT_VORADA_GEN_LOG_AT = 0xA010,  // data word: the next record of the call log
+    KT_VORADA_GEN_LOG = 0xA020,     // 16 records of 16 bytes: each service call's registers
     KT_VORADA_GEN_FRAME = 0x4800,  // the scene's stack frame
     // In the overlay: the vsync handler's far hook, the handler it chains
     // to, the RETF of the hook that does nothing.
@@ -86,6 +88,19 @@ inline void kt_vorada_generated_start(CpuState* cpu) {
         else
             rt_clc(c);
     };
+    // Every call's number and registers into the main program's data, so
+    // that the comparison of memory sees what the overlay passes (the host's
+    // own log is not compared).
+    for (uint16_t n = 0; n < KT_HOST_STORY_SERVICES; n++) {
+        KtHostService answer = g.host.story[n];
+        g.host.story[n] = [answer, n](CpuState* c) {
+            const uint16_t k = kt_host_word(c, KT_VORADA_GEN_LOG_AT) & 15;
+            const uint16_t regs[8] = {n, c->ax, c->bx, c->cx, c->dx, c->si, c->di, c->es};
+            for (int i = 0; i < 8; i++) kt_host_set_word(c, (uint16_t)(KT_VORADA_GEN_LOG + 16 * k + 2 * i), regs[i]);
+            kt_host_set_word(c, KT_VORADA_GEN_LOG_AT, (uint16_t)(k + 1));
+            if (answer) answer(c);
+        };
+    }
 }
 
 inline void kt_vorada_generated_finish(CpuState* cpu) { kt_host_uninstall(cpu); }
