@@ -106,6 +106,17 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     c->bp = rand.word();
     // The arithmetic flags and the direction flag drawn, interrupts enabled.
     c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
+    // The player close to the record in half of the states, within 40 or
+    // 400 pixels each way: the routines' tests of the player's place (a band
+    // of 25 or 300 rows, a reach of 7 or 28 pixels) go both ways only so.
+    if (rand.below(2)) {
+        const int slot = (int)((c->si - KT_HOST_OBJECT_TABLE) / KT_HOST_RECORD_BYTES);
+        for (int field : {ENEMY_OBJ_X, ENEMY_OBJ_Y}) {
+            const int32_t span = rand.below(2) ? 40 : 400;
+            const uint16_t at = field == ENEMY_OBJ_X ? KT_HOST_PLAYER_X : KT_HOST_PLAYER_Y;
+            kt_host_set_word(c, at, (uint16_t)(kt_host_rec16(c, slot, field) + (int32_t)rand.below(2 * span + 1) - span));
+        }
+    }
 }
 
 // The rows of the enemy library's entries, the same in every overlay: the
@@ -155,6 +166,29 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         // here any of the table's.
         kt_gen_row(0x0B6F).with_setup(kt_stage_service_number),
         kt_gen_row(0x0B87).with_setup(kt_stage_service_number),
+    };
+}
+// The raiders' attack and curve shot (the library's routines at each
+// overlay's offsets): the frame word on the frames they test, the attack's
+// frame 6 in half of the states, the shot's first frame in half of them
+// (it aims then), else one of its first 33.
+inline void kt_stage_frame(CpuState* c, uint16_t v) { kt_host_set_word(c, (uint16_t)(c->si + ENEMY_OBJ_FRAME), v); }
+inline std::vector<KtGenRow> kt_stage_raiders_rows(uint16_t attack, uint16_t curve_shot) {
+    return {
+        kt_gen_row(attack).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_stage_frame(c, (uint16_t)(rand.below(2) ? 6 : rand.below(12)));
+            // In half of the states the player within 40 to the side and
+            // within 60 up or down or 61 to 300 below: each of the four
+            // attacks.
+            if (rand.below(2)) {
+                const int slot = (int)((c->si - KT_HOST_OBJECT_TABLE) / KT_HOST_RECORD_BYTES);
+                kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_host_rec16(c, slot, ENEMY_OBJ_X) + rand.below(81) - 40));
+                kt_host_set_word(c, KT_HOST_PLAYER_Y, (uint16_t)(kt_host_rec16(c, slot, ENEMY_OBJ_Y) + (rand.below(2) ? rand.below(121) - 60 : rand.below(240) + 61)));
+            }
+        }),
+        kt_gen_row(curve_shot).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_stage_frame(c, (uint16_t)(rand.below(2) ? 1 : rand.below(33)));
+        }),
     };
 }
 // The library's rows and the overlay's own.
