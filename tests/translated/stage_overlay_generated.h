@@ -124,6 +124,38 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
 // before it left: the service number pushed, AX the dispatcher's segment or
 // offset being stored; a service number is one of the table's.
 inline void kt_stage_service_number(CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_HOST_ENEMY_SERVICES); }
+// The record's field and the player's words, for the rows' setups.
+inline uint16_t kt_stage_obj16(CpuState* c, int field) { return kt_host_word(c, (uint16_t)(c->si + field)); }
+inline void kt_stage_set_obj16(CpuState* c, int field, uint16_t v) { kt_host_set_word(c, (uint16_t)(c->si + field), v); }
+inline void kt_stage_set_obj8(CpuState* c, int field, uint8_t v) { kt_host_set_byte(c, (uint16_t)(c->si + field), v); }
+// The landing push (10ADh), in half of the states: a falling object that
+// lands (gravity and ground flags 1, a fall speed of 0-139) and the player
+// within its reach (7 to the side, 31 above to 47 below) at a row whose low
+// byte is 0, the answer DL that lets the push happen (the push's sides in
+// 32 states).
+inline void kt_stage_landing(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(2)) return;
+    kt_stage_set_obj8(c, ENEMY_OBJ_GRAVITY, 1);
+    kt_stage_set_obj8(c, ENEMY_OBJ_ON_GROUND, 1);
+    kt_stage_set_obj8(c, ENEMY_OBJ_FALL_SPEED, (uint8_t)rand.below(140));
+    const uint16_t row = (uint16_t)((1 + rand.below(254)) << 8);  // no wrap in the tests' sums
+    kt_stage_set_obj16(c, ENEMY_OBJ_Y, (uint16_t)(row - (rand.below(79) - 31)));
+    kt_host_set_word(c, KT_HOST_PLAYER_Y, row);
+    kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_X) + rand.below(15) - 7));
+}
+// The platform's rider count (128Dh), in half of the states: a half width
+// below 32 and the player within it and 2 more, standing on the top row
+// (y - half height - 1) in half of those.
+inline void kt_stage_on_platform(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(2)) return;
+    const uint16_t w = (uint16_t)rand.below(32);
+    kt_stage_set_obj16(c, ENEMY_OBJ_HALF_WIDTH, w);
+    kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_X) + rand.below(2u * w + 5) - w - 2));
+    const uint16_t top = (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_Y) - kt_stage_obj16(c, ENEMY_OBJ_HALF_HEIGHT) - 1);
+    kt_host_set_word(c, KT_HOST_PLAYER_Y, (uint16_t)(top + (rand.below(2) ? 0 : rand.below(5) - 2)));
+    // The count of frames stood on: 0-9, about its cap of 7.
+    kt_stage_set_obj8(c, ENEMY_OBJ_SCRATCH, (uint8_t)rand.below(10));
+}
 inline std::vector<KtGenRow> kt_stage_library_rows() {
     const uint16_t service = 5;
     return {
@@ -158,6 +190,13 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
             c->cx = 64;
             c->di = c->si;
             c->ax = 0;
+        }),
+        kt_gen_row(0x10AD).with_states(32).with_setup(kt_stage_landing),
+        kt_gen_row(0x128D).with_setup(kt_stage_on_platform),
+        // The offset path on its first frame (it is placed then) in half of
+        // the states.
+        kt_gen_row(0x1593).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) kt_stage_set_obj16(c, ENEMY_OBJ_FRAME, 1);
         }),
         // Inside the player's contact test: its saved DI.
         kt_gen_row(0x1700).with_pushed({0x0066}),
