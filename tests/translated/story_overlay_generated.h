@@ -306,6 +306,15 @@ inline void kt_story10_gen_finale(CpuState* c, KtGenRand& rand) {
     if (rand.below(4)) rt_write16(c, c->cs, STORY10_FINALE_COUNT, counts[rand.below(5)]);
 }
 
+// STORY9's closing (086Ah) armed: the saved camera words at (0, 10h) in
+// three states of four (the row any other now and then).
+inline void kt_story9_gen_closing(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(4)) return;
+    const uint16_t regs = (uint16_t)(kt_story_generated_host().values->base - 0x4B0);
+    rt_write16(c, c->cs, (uint16_t)(regs + 8), 0);
+    rt_write16(c, c->cs, (uint16_t)(regs + 10), (uint16_t)(rand.below(8) ? 0x10 : rand.word()));
+}
+
 // The rows of overlay n (1 to 10) in either build (the builds share their
 // tables): the frames that the instructions before each inner entry left.
 inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
@@ -350,6 +359,12 @@ inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
             // Inside the start: DS and DX pushed (DS = CS at its service 24).
             kt_gen_row(0x0C08).with_pushed({KT_STORY_GEN_LOAD, 0x0080}),
             kt_gen_row(0x0C0F).with_pushed({KT_STORY_GEN_LOAD, 0x0080}).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x086A).with_setup(kt_story9_gen_closing),
+            // The three-pattern tick (byte 32A9h) at its last count, 0Bh, in
+            // half of the states, else below it.
+            kt_gen_row(0x0CA0).with_setup([](CpuState* c, KtGenRand& rand) {
+                rt_write8(c, c->cs, 0x32A9, (uint8_t)(rand.below(2) ? 0x0B : rand.below(0x0B)));
+            }),
         };
     case 10:
         return {
