@@ -106,6 +106,17 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
     c->bp = rand.word();
     // The arithmetic flags and the direction flag drawn, interrupts enabled.
     c->flags = (uint16_t)((rand.next() & 0x0CD5) | 0x0202);
+    // The player close to the record in half of the states, within 40 or
+    // 400 pixels each way: the routines' tests of the player's place (a band
+    // of 25 or 300 rows, a reach of 7 or 28 pixels) go both ways only so.
+    if (rand.below(2)) {
+        const int slot = (int)((c->si - KT_HOST_OBJECT_TABLE) / KT_HOST_RECORD_BYTES);
+        for (int field : {ENEMY_OBJ_X, ENEMY_OBJ_Y}) {
+            const int32_t span = rand.below(2) ? 40 : 400;
+            const uint16_t at = field == ENEMY_OBJ_X ? KT_HOST_PLAYER_X : KT_HOST_PLAYER_Y;
+            kt_host_set_word(c, at, (uint16_t)(kt_host_rec16(c, slot, field) + (int32_t)rand.below(2 * span + 1) - span));
+        }
+    }
 }
 
 // The rows of the enemy library's entries, the same in every overlay: the
@@ -113,6 +124,38 @@ inline void kt_stage_generated_state(CpuState* c, KtGenRand& rand) {
 // before it left: the service number pushed, AX the dispatcher's segment or
 // offset being stored; a service number is one of the table's.
 inline void kt_stage_service_number(CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_HOST_ENEMY_SERVICES); }
+// The record's field and the player's words, for the rows' setups.
+inline uint16_t kt_stage_obj16(CpuState* c, int field) { return kt_host_word(c, (uint16_t)(c->si + field)); }
+inline void kt_stage_set_obj16(CpuState* c, int field, uint16_t v) { kt_host_set_word(c, (uint16_t)(c->si + field), v); }
+inline void kt_stage_set_obj8(CpuState* c, int field, uint8_t v) { kt_host_set_byte(c, (uint16_t)(c->si + field), v); }
+// The landing push (10ADh), in half of the states: a falling object that
+// lands (gravity and ground flags 1, a fall speed of 0-139) and the player
+// within its reach (7 to the side, 31 above to 47 below) at a row whose low
+// byte is 0, the answer DL that lets the push happen (the push's sides in
+// 32 states).
+inline void kt_stage_landing(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(2)) return;
+    kt_stage_set_obj8(c, ENEMY_OBJ_GRAVITY, 1);
+    kt_stage_set_obj8(c, ENEMY_OBJ_ON_GROUND, 1);
+    kt_stage_set_obj8(c, ENEMY_OBJ_FALL_SPEED, (uint8_t)rand.below(140));
+    const uint16_t row = (uint16_t)((1 + rand.below(254)) << 8);  // no wrap in the tests' sums
+    kt_stage_set_obj16(c, ENEMY_OBJ_Y, (uint16_t)(row - (rand.below(79) - 31)));
+    kt_host_set_word(c, KT_HOST_PLAYER_Y, row);
+    kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_X) + rand.below(15) - 7));
+}
+// The platform's rider count (128Dh), in half of the states: a half width
+// below 32 and the player within it and 2 more, standing on the top row
+// (y - half height - 1) in half of those.
+inline void kt_stage_on_platform(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(2)) return;
+    const uint16_t w = (uint16_t)rand.below(32);
+    kt_stage_set_obj16(c, ENEMY_OBJ_HALF_WIDTH, w);
+    kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_X) + rand.below(2u * w + 5) - w - 2));
+    const uint16_t top = (uint16_t)(kt_stage_obj16(c, ENEMY_OBJ_Y) - kt_stage_obj16(c, ENEMY_OBJ_HALF_HEIGHT) - 1);
+    kt_host_set_word(c, KT_HOST_PLAYER_Y, (uint16_t)(top + (rand.below(2) ? 0 : rand.below(5) - 2)));
+    // The count of frames stood on: 0-9, about its cap of 7.
+    kt_stage_set_obj8(c, ENEMY_OBJ_SCRATCH, (uint8_t)rand.below(10));
+}
 inline std::vector<KtGenRow> kt_stage_library_rows() {
     const uint16_t service = 5;
     return {
@@ -148,6 +191,13 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
             c->di = c->si;
             c->ax = 0;
         }),
+        kt_gen_row(0x10AD).with_states(32).with_setup(kt_stage_landing),
+        kt_gen_row(0x128D).with_setup(kt_stage_on_platform),
+        // The offset path on its first frame (it is placed then) in half of
+        // the states.
+        kt_gen_row(0x1593).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) kt_stage_set_obj16(c, ENEMY_OBJ_FRAME, 1);
+        }),
         // Inside the player's contact test: its saved DI.
         kt_gen_row(0x1700).with_pushed({0x0066}),
         // The effect's service call of two outcomes, BX and DX pushed (the
@@ -155,6 +205,29 @@ inline std::vector<KtGenRow> kt_stage_library_rows() {
         // here any of the table's.
         kt_gen_row(0x0B6F).with_setup(kt_stage_service_number),
         kt_gen_row(0x0B87).with_setup(kt_stage_service_number),
+    };
+}
+// The raiders' attack and curve shot (the library's routines at each
+// overlay's offsets): the frame word on the frames they test, the attack's
+// frame 6 in half of the states, the shot's first frame in half of them
+// (it aims then), else one of its first 33.
+inline void kt_stage_frame(CpuState* c, uint16_t v) { kt_host_set_word(c, (uint16_t)(c->si + ENEMY_OBJ_FRAME), v); }
+inline std::vector<KtGenRow> kt_stage_raiders_rows(uint16_t attack, uint16_t curve_shot) {
+    return {
+        kt_gen_row(attack).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_stage_frame(c, (uint16_t)(rand.below(2) ? 6 : rand.below(12)));
+            // In half of the states the player within 40 to the side and
+            // within 60 up or down or 61 to 300 below: each of the four
+            // attacks.
+            if (rand.below(2)) {
+                const int slot = (int)((c->si - KT_HOST_OBJECT_TABLE) / KT_HOST_RECORD_BYTES);
+                kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(kt_host_rec16(c, slot, ENEMY_OBJ_X) + rand.below(81) - 40));
+                kt_host_set_word(c, KT_HOST_PLAYER_Y, (uint16_t)(kt_host_rec16(c, slot, ENEMY_OBJ_Y) + (rand.below(2) ? rand.below(121) - 60 : rand.below(240) + 61)));
+            }
+        }),
+        kt_gen_row(curve_shot).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_stage_frame(c, (uint16_t)(rand.below(2) ? 1 : rand.below(33)));
+        }),
     };
 }
 // The library's rows and the overlay's own.

@@ -306,6 +306,43 @@ inline void kt_story10_gen_finale(CpuState* c, KtGenRand& rand) {
     if (rand.below(4)) rt_write16(c, c->cs, STORY10_FINALE_COUNT, counts[rand.below(5)]);
 }
 
+// STORY2's timed cycle (09EAh), in three states of four: its index on one
+// of the ten duration words at 0F73h, that word FFFFh (the restart) in a
+// state of four, else below 10h, and its step about the tests' edges (the
+// first steps, 3, the duration, the delay above 8000h).
+inline void kt_story2_gen_cycle(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(4)) return;
+    const uint16_t index = (uint16_t)rand.below(10);
+    rt_write16(c, c->cs, 0x3488, index);
+    rt_write16(c, c->cs, (uint16_t)(0x0F73 + 2 * index), (uint16_t)(rand.below(4) ? rand.below(0x10) : 0xFFFF));
+    const uint16_t steps[] = {(uint16_t)rand.below(4), (uint16_t)rand.below(0x12), (uint16_t)(0xFFF6 + rand.below(10)),
+                              (uint16_t)(0x7FFF + rand.below(3))};
+    rt_write16(c, c->cs, 0x3486, steps[rand.below(4)]);
+}
+// STORY2's walk (0A7Fh): a position step in three states of four (index
+// 0-2 of the records at 347Ch, the record's x 8000h, the restart, in a
+// third of them), the script's word at its index FFFFh (its end) in half.
+inline void kt_story2_gen_walk(CpuState* c, KtGenRand& rand) {
+    if (rand.below(4)) {
+        const uint16_t index = (uint16_t)rand.below(3);
+        rt_write16(c, c->cs, 0x348C, index);
+        if (!rand.below(3)) rt_write16(c, c->cs, (uint16_t)(0x347C + 4 * index), 0x8000);
+    }
+    if (rand.below(2)) {
+        const uint8_t step = rt_read8(c, c->cs, 0x348B);
+        rt_write16(c, c->cs, (uint16_t)(0x33BC + (step & 0xFE)), 0xFFFF);
+    }
+}
+
+// STORY9's closing (086Ah) armed: the saved camera words at (0, 10h) in
+// three states of four (the row any other now and then).
+inline void kt_story9_gen_closing(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(4)) return;
+    const uint16_t regs = (uint16_t)(kt_story_generated_host().values->base - 0x4B0);
+    rt_write16(c, c->cs, (uint16_t)(regs + 8), 0);
+    rt_write16(c, c->cs, (uint16_t)(regs + 10), (uint16_t)(rand.below(8) ? 0x10 : rand.word()));
+}
+
 // The rows of overlay n (1 to 10) in either build (the builds share their
 // tables): the frames that the instructions before each inner entry left.
 inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
@@ -316,6 +353,8 @@ inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
             // with ES popped.
             kt_gen_row(0x0C08).with_pushed(kt_story_saved_frame()).with_setup(kt_story_ds_cs),
             kt_gen_row(0x0C0F).with_pushed(kt_story_saved_frame(true, false)),
+            kt_gen_row(0x09EA).with_states(32).with_setup(kt_story2_gen_cycle),
+            kt_gen_row(0x0A7F).with_states(32).with_setup(kt_story2_gen_walk),
         };
     case 3:
         return {
@@ -350,6 +389,12 @@ inline std::vector<KtGenRow> kt_story_generated_rows(int n) {
             // Inside the start: DS and DX pushed (DS = CS at its service 24).
             kt_gen_row(0x0C08).with_pushed({KT_STORY_GEN_LOAD, 0x0080}),
             kt_gen_row(0x0C0F).with_pushed({KT_STORY_GEN_LOAD, 0x0080}).with_setup(kt_story_ds_cs),
+            kt_gen_row(0x086A).with_setup(kt_story9_gen_closing),
+            // The three-pattern tick (byte 32A9h) at its last count, 0Bh, in
+            // half of the states, else below it.
+            kt_gen_row(0x0CA0).with_setup([](CpuState* c, KtGenRand& rand) {
+                rt_write8(c, c->cs, 0x32A9, (uint8_t)(rand.below(2) ? 0x0B : rand.below(0x0B)));
+            }),
         };
     case 10:
         return {

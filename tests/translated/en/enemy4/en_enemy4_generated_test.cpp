@@ -6,7 +6,7 @@
 
 namespace en_enemy4_generated_test {
 
-const KtGenProgram en_enemy4_generated = kt_stage_generated(&en_enemy4_module, kt_stage_library_rows());
+const KtGenProgram en_enemy4_generated = kt_stage_generated(&en_enemy4_module, kt_stage_rows(kt_stage_raiders_rows(0x3B42, 0x3D7C)));
 KT_GENERATED_DIFF(en_enemy4_module, en_enemy4_generated);
 
 }  // namespace en_enemy4_generated_test

@@ -6,7 +6,7 @@
 
 namespace en_enemy9_generated_test {
 
-const KtGenProgram en_enemy9_generated = kt_stage_generated(&en_enemy9_module, kt_stage_library_rows());
+const KtGenProgram en_enemy9_generated = kt_stage_generated(&en_enemy9_module, kt_stage_rows(kt_stage_raiders_rows(0x3A45, 0x3C7F)));
 KT_GENERATED_DIFF(en_enemy9_module, en_enemy9_generated);
 
 }  // namespace en_enemy9_generated_test

@@ -33,6 +33,26 @@ const KtGenProgram enemy1_generated = kt_stage_generated(
             c->ax = (uint16_t)(kt_peek16(*c, kt_lin(c->ds, (uint16_t)(c->di + ENEMY_OBJ_Y))) -
                                kt_peek16(*c, kt_lin(c->ds, (uint16_t)(c->di + ENEMY_OBJ_DY))));
         }),
+        // The charging walker, in half of the states: the player within 30
+        // to the side and 36 up or down, from frame 0 to 19, at animation
+        // step 1 in half of those.
+        kt_gen_row(0x3944).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (!rand.below(2)) return;
+            kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(obj_word(c, ENEMY_OBJ_X) + rand.below(61) - 30));
+            kt_host_set_word(c, KT_HOST_PLAYER_Y, (uint16_t)(obj_word(c, ENEMY_OBJ_Y) + rand.below(73) - 36));
+            kt_stage_set_obj16(c, ENEMY_OBJ_FRAME, (uint16_t)rand.below(20));
+            if (rand.below(2)) kt_stage_set_obj8(c, ENEMY_OBJ_ANIM_STEP, 1);
+        }),
+        // The circling flyer, in half of the states: a direction that the
+        // turn of 3 brings into 64-96 with the player about the flyer's x, or
+        // into 176-192 with the player about 70 right of the camera.
+        kt_gen_row(0x4005).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (!rand.below(2)) return;
+            const bool right = rand.below(2);
+            kt_stage_set_obj8(c, ENEMY_OBJ_DIRECTION, (uint8_t)(right ? 60 + rand.below(35) : 172 + rand.below(19)));
+            const uint16_t at = right ? obj_word(c, ENEMY_OBJ_X) : (uint16_t)(kt_peek16(*c, kt_lin(c->cs, ENEMY_HOST_CX)) + 70);
+            kt_host_set_word(c, KT_HOST_PLAYER_X, (uint16_t)(at + rand.below(41) - 20));
+        }),
         kt_gen_row(0x4144).with_setup([](CpuState* c, KtGenRand&) {
             const uint16_t slot = (uint16_t)((c->si - KT_HOST_OBJECT_TABLE) / 128);
             c->ax = (uint16_t)(slot << 8 | 0x33);

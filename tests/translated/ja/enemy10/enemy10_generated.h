@@ -18,6 +18,11 @@ inline std::vector<KtGenRow> kt_enemy10_generated_rows() {
         kt_gen_row(0x3D59).with_setup([](CpuState* c, KtGenRand& rand) {
             kt_poke8(*c, kt_lin(c->ds, (uint16_t)(c->si + ENEMY10_OBJ_STATE)), (uint8_t)rand.below(2));
         }),
+        // The column jumper (3A56h) on frames 0-10 (it keeps its x on
+        // frame 1 and shakes about it up to frame 9) in half of the states.
+        kt_gen_row(0x3A56).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) kt_stage_set_obj16(c, ENEMY_OBJ_FRAME, (uint16_t)rand.below(11));
+        }),
         kt_gen_row(0x3F3C).with_setup(kt_enemy10_callback),
         kt_gen_row(0x3FED).with_setup(kt_enemy10_callback),
     });

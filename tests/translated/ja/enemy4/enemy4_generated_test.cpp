@@ -5,7 +5,7 @@
 
 namespace enemy4_generated_test {
 
-const KtGenProgram enemy4_generated = kt_stage_generated(&enemy4_module, kt_stage_library_rows());
+const KtGenProgram enemy4_generated = kt_stage_generated(&enemy4_module, kt_stage_rows(kt_stage_raiders_rows(0x3B42, 0x3D7C)));
 KT_GENERATED_DIFF(enemy4_module, enemy4_generated);
 
 }  // namespace enemy4_generated_test

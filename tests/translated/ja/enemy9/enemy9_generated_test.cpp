@@ -5,7 +5,7 @@
 
 namespace enemy9_generated_test {
 
-const KtGenProgram enemy9_generated = kt_stage_generated(&enemy9_module, kt_stage_library_rows());
+const KtGenProgram enemy9_generated = kt_stage_generated(&enemy9_module, kt_stage_rows(kt_stage_raiders_rows(0x3A45, 0x3C7F)));
 KT_GENERATED_DIFF(enemy9_module, enemy9_generated);
 
 }  // namespace enemy9_generated_test
