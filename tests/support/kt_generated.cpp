@@ -10,6 +10,7 @@
 
 #include "runtime/core/cpu.h"
 #include "runtime/core/insn_length.h"
+#include "runtime/pc98/pc98.h"
 #include "tests/support/kt_check.h"
 
 bool KtGenRand::take(int n, uint64_t* v) {
@@ -494,6 +495,14 @@ void gen_trace(const std::string& name, const KtDiffRoutine& r, const KtDiffRun&
 }
 
 }  // namespace
+
+void kt_gen_rate(CpuState* c, int32_t per_ms) {
+    Pc98Clock& k = pc98_clock;
+    k.cycles_per_ms = per_ms;
+    k.ns_per_cycle = 1000000.0 / per_ms;
+    k.time_offset_ns = k.now_ns - (int64_t)((double)c->cycles * k.ns_per_cycle);
+    rt_poll_deadline = 0;
+}
 
 bool kt_generated_register(const KtGenProgram* program) {
     std::vector<const KtGenProgram*>& list = gen_programs();

@@ -153,6 +153,11 @@ inline KtGenProgram kt_gen_program(const ModuleDescriptor* module, std::vector<K
 // The programs registered in this process (KT_GENERATED_DIFF registers
 // its program), in the order of their module names: the fuzz target's
 // list, which links every program's generated test file.
+// The machine's rate lowered to `per_ms` instructions a millisecond, the
+// machine time kept: a wait for a retrace or a tick then costs few
+// instructions, so that a state's run gets past its waits within the budget.
+void kt_gen_rate(CpuState* c, int32_t per_ms);
+
 bool kt_generated_register(const KtGenProgram* program);
 const std::vector<const KtGenProgram*>& kt_generated_programs();
 

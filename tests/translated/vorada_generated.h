@@ -243,10 +243,16 @@ inline void kt_vorada_gen_command_script(CpuState* c, KtGenRand& rand) {
     };
     // Quick commands first; one that draws or waits for retraces (which
     // takes the budget) only last.
-    static const uint8_t quick[] = {0x03, 0x04, 0x0D, 0x0E, 0x0F, 0x10, 0x14, 0x15, 0x17, 0x1A, 0x02, 0x1C};
-    static const uint8_t slow[] = {0x06, 0x09, 0x0A, 0x0B, 0x0C, 0x11, 0x12, 0x19};
+    static const uint8_t quick[] = {0x03, 0x04, 0x0D, 0x0E, 0x0F, 0x10, 0x13, 0x14, 0x15, 0x17, 0x18, 0x1A, 0x02, 0x1C};
+    static const uint8_t slow[] = {0x06, 0x09, 0x0A, 0x0B, 0x0C, 0x11, 0x12, 0x16, 0x19};
+    const bool focus = rand.below(3) != 0;
     for (uint32_t n = 2 + rand.below(4); n > 0; n--) {
-        const uint8_t code = n > 1 ? quick[rand.below(sizeof quick)] : slow[rand.below(sizeof slow)];
+        // Two in three scripts end in a command that calls or waits past
+        // the first routine it names: a box, a picture named, a routine
+        // called through the script, the PCM voice's end or a retrace count.
+        static const uint8_t last[] = {0x06, 0x11, 0x13, 0x16, 0x18};
+        const uint8_t code = n > 1 ? quick[rand.below(sizeof quick)]
+                             : focus ? last[rand.below(sizeof last)] : slow[rand.below(sizeof slow)];
         s.push_back(code);
         switch (code) {
         case 0x03: case 0x14: s.push_back(rand.byte()); break;
@@ -265,24 +271,32 @@ inline void kt_vorada_gen_command_script(CpuState* c, KtGenRand& rand) {
         case 0x10: name(); name(); break;
         case 0x11: name(); w((uint16_t)rand.below(640)); w((uint16_t)rand.below(400)); s.push_back((uint8_t)rand.below(8)); break;
         case 0x12: w(rand.word()); w((uint16_t)(80 * rand.below(400))); break;
+        // A routine of the overlay called through the script: the flip, or
+        // the clear that command 0Dh calls.
+        case 0x13: w(rand.below(2) ? 0x33C6 : 0x3A08); break;
+        // The retrace count to wait for: mostly one already reached.
+        case 0x18: w((uint16_t)(kt_peek16(*c, kt_lin(c->es, VORADA_VSYNC_COUNT)) + rand.below(4) - 2)); break;
         case 0x15: s.push_back((uint8_t)rand.below(4)); s.push_back(rand.byte()); break;
         case 0x19: s.push_back((uint8_t)rand.below(8)); w((uint16_t)(80 * rand.below(400))); break;
         default: break;
         }
-        if (rand.below(2)) s.push_back((uint8_t)('A' + rand.below(26)));
+        if (!focus && rand.below(2)) s.push_back((uint8_t)('A' + rand.below(26)));
     }
     s.push_back(0x00);
     kt_poke_bytes(*c, kt_lin(c->ds, 0x4700), s);
     c->si = 0x4700;
+    // Retraces about 700 instructions apart, so that the boxes' and
+    // pictures' frame waits end within the budget.
+    if (focus) kt_gen_rate(c, 40);
     // The scene with or without its PCM voice (the texts' choice).
     kt_poke8(*c, kt_lin(c->es, VORADA_PCM_FLAG), (uint8_t)rand.below(2));
 }
 
 inline void kt_vorada_gen_picture_script(CpuState* c, KtGenRand& rand) {
     if (rand.below(2)) {
-        // Half of these states run a script of other commands, the rest the
-        // drawn bytes as they stand.
-        if (rand.below(2)) kt_vorada_gen_command_script(c, rand);
+        // Three in four of these states run a script of other commands, the
+        // rest the drawn bytes as they stand.
+        if (rand.below(4)) kt_vorada_gen_command_script(c, rand);
         return;
     }
     const uint16_t at = 0x4700;
@@ -330,7 +344,7 @@ inline std::vector<KtGenRow> kt_vorada_rows() {
         kt_gen_row(0x397D).with_setup([](CpuState* c, KtGenRand& rand) {
             if (rand.below(2)) c->flags |= 0x0400;
         }),
-        kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(64),
+        kt_gen_row(0x40A6).with_setup(kt_vorada_gen_picture_script).with_states(128).with_budget(150000),
         // The frame wait with the cel channels running (state 1 three in
         // four), their countdowns 0 to 2 and their scripts at a jump item
         // (FFh and a word, past the image) that leads to another: the steps
