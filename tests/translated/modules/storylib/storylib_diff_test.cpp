@@ -371,6 +371,16 @@ TEST_F(StoryLibDiff, TextScenesFromTheirStartsAndInnerEntries) {
     }
 }
 
+// Scene code that ends in a run of services in turn, each with its own
+// return offset: STORY5's end of the second part (40, 33, 31 after the
+// host call with AX as it stands).
+TEST_F(StoryLibDiff, ServicesInTurnOfTheSceneCode) {
+    KtStoryImage im = image(5);
+    diff_expect(diff(im, modules[4], 0x0909, story5_0909, true),
+                {{"AX 0028h", regs(5, 0x0400, 0x0080, 1, [](CpuState* c) { c->ax = 0x0028; })},
+                 {"AX 0007h", regs(5, 0x0400, 0x0080, 0, [](CpuState* c) { c->ax = 0x0007; })}});
+}
+
 // The scene starts that end in the services' start sequence (13, 24, 17,
 // 18, then service 0 with the overlay's data segment): each overlay's own
 // values and return offsets, each service seen by the host's log.
