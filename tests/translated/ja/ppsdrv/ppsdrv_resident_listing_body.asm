@@ -7,10 +7,12 @@
 ; Forms chosen where the room fixes them: the service tests in the order of
 ; the numbers, each a CMP AH (OR AH,AH for 00h, in MASM's direction 0A E4)
 ; with a JZ where its service is in a short jump's reach (01h, 03h) and
-; else a JNZ over a near JMP; the other numbers' BX := 0 as XOR BX,BX (33 DB):
-; the only forms that bring the call of that path to its return at 013Fh,
-; and the first twenty bytes from 010Ch, with the jumps and the header, give
-; the program's signature. The player's return without the PCM driver as JC
+; else a JNZ over a near JMP; the other numbers' BX := 0 as XOR BX,BX (33 DB).
+; The first twenty bytes from 010Ch, with the jumps and the header, give the
+; program's signature, and show a JNZ over a near JMP where a 386 near JZ
+; would be shorter; in that style only XOR BX,BX brings the call of the
+; other numbers' path to its return at 013Fh. The order of the last three
+; tests (03h, 04h, FFh) is this program's choice. The player's return without the PCM driver as JC
 ; to the RET at 01A1h (a RET of its own would bring the entry of step 7 to
 ; 0191h); the PCM driver's test ending with JZ to the common POPs after its
 ; last compare, whose equal result leaves CF clear (a CLC and a jump would
