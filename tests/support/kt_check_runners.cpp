@@ -183,6 +183,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_vorada", "VoradaScriptDiff", "VORADA.COM"},
     {"test_translated_ja_vorada", "VoradaSoundDiff", "VORADA.COM"},
     {"test_translated_ja_vornlogo", "Generated/KtGenerated_vornlogo_module", "VORNLOGO.EXE"},
+    {"test_translated_ja_vornlogo", "VornlogoGeneratedStretches", "VORNLOGO.EXE"},
     {"test_translated_modules_enemylib", "EnemyLibDiff",
         "ENEMY1.COM ENEMY10.COM ENEMY2.COM ENEMY3.COM ENEMY4.COM ENEMY5.COM ENEMY6.COM ENEMY7.COM ENEMY8.COM "
         "ENEMY9.COM en/ENEMY10.COM en/ENEMY4.COM en/ENEMY9.COM"},
