@@ -670,6 +670,12 @@ void last_frames(CpuState* c, KtGenRand& rand) {
     c->ds = data_seg(c);
     rt_write16(c, c->ds, VORNLOGO_COUNTER, (uint16_t)(98 + rand.below(2)));
 }
+// From the start: the page bytes as an earlier run of the animation may
+// leave them (the start sets both before it reads them).
+void pages_left(CpuState* c, KtGenRand& rand) {
+    rt_write8(c, data_seg(c), VORNLOGO_DRAWN_PAGE, (uint8_t)(1 + rand.below(2)));
+    rt_write8(c, data_seg(c), VORNLOGO_SHOWN_PAGE, (uint8_t)rand.below(3));
+}
 // Instructions into the first frame's rows, and the time of two fades of
 // 64 steps and the hold of 151 retraces (a retrace's wait counts its time).
 const uint64_t INTO_THE_FRAMES = 320000, THROUGH_THE_END = 100000000;
@@ -681,7 +687,8 @@ const KtGenProgram vornlogo_main_stretches = [] {
     KtGenProgram p = vornlogo_program();
     for (KtGenRow& r : p.rows) {
         if (r.seg != 0) continue;
-        if (r.off == 0x03A5) r.with_budget(INTO_THE_FRAMES).with_ahead(ROW_AHEAD + FRAME_LOOP_AHEAD).with_states(2);
+        if (r.off == 0x03A5)
+            r.with_setup(pages_left).with_budget(INTO_THE_FRAMES).with_ahead(ROW_AHEAD + FRAME_LOOP_AHEAD).with_states(2);
         if (r.off == 0x04A7)
             r.with_setup(last_frames).with_budget(THROUGH_THE_END).with_ahead(END_AHEAD).with_states(4);
     }
