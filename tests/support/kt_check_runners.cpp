@@ -198,6 +198,6 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_modules_enemylib", "KtRaidersInTurn", "ENEMY4.COM ENEMY9.COM"},
     {"test_translated_modules_storylib", "StoryLibDiff",
         "STORY1.COM STORY10.COM STORY2.COM STORY3.COM STORY4.COM STORY5.COM STORY6.COM STORY7.COM STORY8.COM "
-        "STORY9.COM"},
+        "STORY9.COM en/STORY2.COM"},
     {nullptr, nullptr, nullptr},
 };
