@@ -183,6 +183,7 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_ja_vorada", "VoradaScriptDiff", "VORADA.COM"},
     {"test_translated_ja_vorada", "VoradaSoundDiff", "VORADA.COM"},
     {"test_translated_ja_vornlogo", "Generated/KtGenerated_vornlogo_module", "VORNLOGO.EXE"},
+    {"test_translated_ja_vornlogo", "VornlogoGeneratedStretches", "VORNLOGO.EXE"},
     {"test_translated_modules_enemylib", "EnemyLibDiff",
         "ENEMY1.COM ENEMY10.COM ENEMY2.COM ENEMY3.COM ENEMY4.COM ENEMY5.COM ENEMY6.COM ENEMY7.COM ENEMY8.COM "
         "ENEMY9.COM en/ENEMY10.COM en/ENEMY4.COM en/ENEMY9.COM"},
@@ -197,6 +198,6 @@ const KtCheckSuiteRow kt_check_suite_rows[] = {
     {"test_translated_modules_enemylib", "KtRaidersInTurn", "ENEMY4.COM ENEMY9.COM"},
     {"test_translated_modules_storylib", "StoryLibDiff",
         "STORY1.COM STORY10.COM STORY2.COM STORY3.COM STORY4.COM STORY5.COM STORY6.COM STORY7.COM STORY8.COM "
-        "STORY9.COM"},
+        "STORY9.COM en/STORY2.COM"},
     {nullptr, nullptr, nullptr},
 };

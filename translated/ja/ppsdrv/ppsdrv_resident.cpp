@@ -8,28 +8,34 @@ void ppsdrv_0100(CpuState* cpu) {
     RT_TAIL(cpu, pps_install);
 }
 
-// CMP AH,value; JZ: one test of the service dispatch.
+// CMP AH,value; JZ or JNZ: one test of the service dispatch (true: AH is
+// the value).
 static bool pps_service_is(CpuState* cpu, uint8_t value) {
     cpu->cycles += 2;
     ppsdrv_cmp8(cpu, rt_hi(cpu->ax), value);
     return rt_je(cpu);
 }
 
+// The near call of pps_play for AH=01h and 03h at 0142h; IRET.
+static void pps_start_effect(CpuState* cpu) {
+    cpu->cycles += 1;
+    RT_NEAR_CALL(cpu, pps_play, 0x0145);
+    cpu->cycles += 1;
+    rt_iret(cpu);
+}
+
+// The tests in the order of the service numbers; the services beyond a
+// short jump's reach (00h, 02h, 04h, FFh) as JNZ over a near JMP.
 void ppsdrv_0103(CpuState* cpu) {
     // JMP SHORT 010Ch; STI
     cpu->cycles += 2;
     rt_sti(cpu);
-    if (pps_service_is(cpu, 0x01) || pps_service_is(cpu, 0x03)) {
-        // CALL play; IRET
-        cpu->cycles += 1;
-        RT_NEAR_CALL(cpu, pps_play, 0x0145);
-        cpu->cycles += 1;
-        rt_iret(cpu);
-        return;
-    }
-    if (pps_service_is(cpu, 0x00)) {
-        // CALL check_pdr; JC (IRET); MOV AH,00h; INT 63h; IRET
-        cpu->cycles += 1;
+    // OR AH,AH; JNZ (next); JMP 01A2h
+    cpu->cycles += 2;
+    ppsdrv_logic8(cpu, rt_hi(cpu->ax));
+    if (rt_je(cpu)) {
+        // JMP; CALL check_pdr; JC (IRET); MOV AH,00h; INT 63h; IRET
+        cpu->cycles += 2;
         RT_NEAR_CALL(cpu, pps_check_pdr, 0x01A5);
         cpu->cycles += 1;
         if (!rt_jb(cpu)) {
@@ -41,10 +47,14 @@ void ppsdrv_0103(CpuState* cpu) {
         rt_iret(cpu);
         return;
     }
+    if (pps_service_is(cpu, 0x01)) {
+        pps_start_effect(cpu);
+        return;
+    }
     if (pps_service_is(cpu, 0x02)) {
-        // CALL check_pdr; JC (absent); MOV AH,02h; INT 63h; IRET;
+        // JMP; CALL check_pdr; JC (absent); MOV AH,02h; INT 63h; IRET;
         // absent: MOV AL,00h; IRET
-        cpu->cycles += 1;
+        cpu->cycles += 2;
         RT_NEAR_CALL(cpu, pps_check_pdr, 0x01AF);
         cpu->cycles += 1;
         if (!rt_jb(cpu)) {
@@ -59,28 +69,33 @@ void ppsdrv_0103(CpuState* cpu) {
         rt_iret(cpu);
         return;
     }
+    if (pps_service_is(cpu, 0x03)) {
+        pps_start_effect(cpu);
+        return;
+    }
     if (pps_service_is(cpu, 0x04)) {
-        // PUSH CS; POP DS; MOV DX,[01E7h]; MOV CX,[01E9h]; IRET
-        cpu->cycles += 5;
-        cpu->ds = cpu->cs;
+        // JMP; PUSH CS; POP DS; MOV DX,[01E7h]; MOV CX,[01E9h]; IRET
+        cpu->cycles += 6;
+        ppsdrv_push16(cpu, cpu->cs);
+        cpu->ds = ppsdrv_pop16(cpu);
         cpu->dx = ppsdrv_read16(cpu, cpu->ds, PPS_DATA_OFFSET);
         cpu->cx = ppsdrv_read16(cpu, cpu->ds, PPS_DATA_SIZE);
         rt_iret(cpu);
         return;
     }
     if (pps_service_is(cpu, 0xFF)) {
-        // MOV AL,01h; IRET
-        cpu->cycles += 2;
+        // JMP; MOV AL,01h; IRET
+        cpu->cycles += 3;
         rt_set_lo(&cpu->ax, 0x01);
         rt_iret(cpu);
         return;
     }
-    // Any other AH: PUSH AX; PUSH BX; MOV AH,01h; MOV BX,0000h; CALL play
+    // Any other AH: PUSH AX; PUSH BX; MOV AH,01h; XOR BX,BX; CALL play
     cpu->cycles += 5;
     ppsdrv_push16(cpu, cpu->ax);
     ppsdrv_push16(cpu, cpu->bx);
     rt_set_hi(&cpu->ax, 0x01);
-    cpu->bx = 0x0000;
+    cpu->bx = ppsdrv_logic16(cpu, 0x0000);
     RT_NEAR_CALL(cpu, pps_play, 0x013F);
     // POP BX; POP AX; IRET
     cpu->cycles += 3;

@@ -1,9 +1,11 @@
 // PPSDRV's generated differential check: every entry its listings hold, run
 // against them from drawn states (tests/support/kt_generated.h).
 //
-// The player and the PCM driver's test find the PCM driver in three states
-// of four: INT 63h on a handler of its own (an IRET before the bytes "PDR"
-// at its offset + 2) in a segment of its own, which both runs enter.
+// The player, the services and the PCM driver's test find the PCM driver in
+// three states of four: INT 63h on a handler of its own (a short jump over
+// the bytes "PDR" at its offset + 2, then AX and BX kept in its segment, so
+// that the comparison of memory sees each request, IRET) in a segment of
+// its own, which both runs enter.
 //
 // The installation runs on the fixture's game folder (three data files)
 // with the image's texts, default extension and own tail, from a command
@@ -55,7 +57,9 @@ void ppsdrv_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
 
 void with_pcm_driver(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
-    const uint8_t handler[] = {0xCF, 0x90, 'P', 'D', 'R'};  // IRET; NOP; the signature
+    const uint8_t handler[] = {0xEB, 0x03, 'P',  'D',  'R',                // JMP SHORT +3; the signature
+                               0x2E, 0xA3, 0x20, 0x00,                     // MOV CS:[0020h],AX
+                               0x2E, 0x89, 0x1E, 0x22, 0x00, 0xCF};        // MOV CS:[0022h],BX; IRET
     for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, FAKE_DRIVER_SEG, (uint16_t)i, handler[i]);
     rt_write16(c, 0, 0x018C, 0x0000);
     rt_write16(c, 0, 0x018E, FAKE_DRIVER_SEG);
@@ -222,6 +226,25 @@ void open_setup(CpuState* c, KtGenRand& rand) {
 
 void clear_df(CpuState* c, KtGenRand&) { c->flags &= (uint16_t)~RT_DF; }
 
+// INT 64h: a service number of a table (every service, and numbers of no
+// service that play like 01h), the buffer at either place the installation
+// leaves it, and for the effect AL a record that plays three times in four
+// (a sample offset not 0, an attenuation below 10h).
+void service_setup(CpuState* c, KtGenRand& rand) {
+    static const uint8_t services[] = {0x00, 0x01, 0x02, 0x03, 0x04, 0xFF, 0x05, 0x80, 0xFE, 0x7F};
+    rt_set_hi(&c->ax, services[rand.below(sizeof services)]);
+    with_pcm_driver(c, rand);
+    const uint16_t data = rand.below(2) ? PPS_BUFFER_NO_FILE : PPS_BUFFER_FILE;
+    rt_write16(c, c->cs, PPS_DATA_OFFSET, data);
+    const uint16_t record = (uint16_t)(data + 6 * rt_lo(c->ax));
+    const bool plays = rand.below(4) != 0;
+    rt_write16(c, c->cs, record, plays ? (uint16_t)(1 + rand.below(0x400)) : (uint16_t)rand.below(2));
+    rt_write16(c, c->cs, (uint16_t)(record + 2), rand.word());
+    rt_write8(c, c->cs, (uint16_t)(record + 4), (uint8_t)rand.word());
+    rt_write8(c, c->cs, (uint16_t)(record + 5), plays ? (uint8_t)rand.below(0x10) : (uint8_t)rand.word());
+    if (plays) rt_set_lo(&c->bx, 0);
+}
+
 const KtGenProgram ppsdrv_generated = [] {
     KtGenProgram p = kt_gen_program(
         &ppsdrv_module,
@@ -233,9 +256,7 @@ const KtGenProgram ppsdrv_generated = [] {
                 .with_judge(judge_mends)
                 .with_states(32)
                 .with_budget(FILE_BUDGET),
-            kt_gen_row(0x0103).cannot(
-                "the INT 64h entry is a jump over the header to the service tests at 010Ch, which no listing holds "
-                "and which are no entry"),
+            kt_gen_row(0x0103).interrupt().with_setup(service_setup).with_states(48),
             kt_gen_row(0x0146).with_setup(with_pcm_driver),
             kt_gen_row(0x0190).with_setup(with_pcm_driver),
             kt_gen_row(0x01C7).with_setup(with_pcm_driver),

@@ -3,6 +3,7 @@
 // translation.
 #include <gtest/gtest.h>
 
+#include "runtime/core/registry.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
@@ -56,6 +57,14 @@ TEST_F(PpsdrvListing, FileNameCopy) {
     for (const char* t : {"NAME\r", "NAME.X /f", "A.B\\NAME\r", "DIR\\N.E,REST", "\r", ".\\X "})
         cases.push_back(text_at_0081(t));
     EXPECT_EQ(kt_diff_expect(cpu, routine(0x052C, pps_copy_file_name), cases), (int)cases.size());
+}
+
+// The jumps, the header and the service tests hold the image's first 32
+// bytes: the resident listing assembled gives the program's signature.
+TEST(PpsdrvResidentListing, FirstBytesGiveTheSignature) {
+    const KtBytes bytes = kt_nasm(kt_listing_head(0x100) + ppsdrv_resident_listing_body);
+    ASSERT_GE(bytes.size(), 32u);
+    EXPECT_EQ(rt_signature_of(bytes.data(), ppsdrv_module.signature_mask), ppsdrv_module.signature);
 }
 
 }  // namespace

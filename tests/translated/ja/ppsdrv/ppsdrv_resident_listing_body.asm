@@ -1,15 +1,22 @@
 ; The resident part's routines at their offsets, every stated offset
-; asserted with offset_is: the jumps at 0100h and 0103h, the path of the
-; other service numbers and the call for AH=01h and 03h, the effect player,
-; the services AH=00h, 02h, 04h and FFh, and the PCM driver's test. The
-; service numbers' tests from 010Ch on are a gap: their instructions do not
-; fill the room to 0135h in any one way.
+; asserted with offset_is: the jumps at 0100h and 0103h, the header, the
+; service tests, the path of the other service numbers and the call for
+; AH=01h and 03h, the effect player, the services AH=00h, 02h, 04h and FFh,
+; and the PCM driver's test.
 ;
-; Forms chosen where the room fixes them: the player's return without the
-; PCM driver as JC to the RET at 01A1h (a RET of its own would bring the
-; entry of step 7 to 0191h); the PCM driver's test ending with JZ to the
-; common POPs after its last compare, whose equal result leaves CF clear
-; (a CLC and a jump would not fit before 01E7h).
+; Forms chosen where the room fixes them: the service tests in the order of
+; the numbers, each a CMP AH (OR AH,AH for 00h, in MASM's direction 0A E4)
+; with a JZ where its service is in a short jump's reach (01h, 03h) and
+; else a JNZ over a near JMP; the other numbers' BX := 0 as XOR BX,BX (33 DB).
+; The first twenty bytes from 010Ch, with the jumps and the header, give the
+; program's signature, and show a JNZ over a near JMP where a 386 near JZ
+; would be shorter; in that style only XOR BX,BX brings the call of the
+; other numbers' path to its return at 013Fh. The order of the last three
+; tests (03h, 04h, FFh) is this program's choice. The player's return without the PCM driver as JC
+; to the RET at 01A1h (a RET of its own would bring the entry of step 7 to
+; 0191h); the PCM driver's test ending with JZ to the common POPs after its
+; last compare, whose equal result leaves CF clear (a CLC and a jump would
+; not fit before 01E7h).
 %ifnmacro offset_is
     ; assembled alone: the head at 0100h (the tests put the head
     ; before this text, which skips this block)
@@ -21,13 +28,38 @@
     jmp near 025Ch              ; the installation
     offset_is 0103h
 int64_entry:
-    jmp short 010Ch             ; over the header to the service tests
-    gap_to 0135h
+    jmp short dispatch          ; over the header to the service tests
+    offset_is 0105h
+    db 'PMP'                    ; the signature of a resident copy
+    offset_is 0108h
+    dw 0000h, 0000h             ; the old INT 64h vector, never written
+    offset_is 010Ch
+dispatch:
+    sti
+    db 0Ah, 0E4h                ; OR AH,AH
+    jnz .not_stop
+    jmp near stop
+.not_stop:
+    cmp ah,01h
+    jz start_effect
+    cmp ah,02h
+    jnz .not_status
+    jmp near status
+.not_status:
+    cmp ah,03h
+    jz start_effect
+    cmp ah,04h
+    jnz .not_buffer
+    jmp near data_buffer
+.not_buffer:
+    cmp ah,0FFh
+    jnz other_service
+    jmp near installed
 other_service:
     push ax
     push bx
     mov ah,01h
-    mov bx,0000h
+    db 33h, 0DBh                ; XOR BX,BX
     call play
     offset_is 013Fh
     pop bx

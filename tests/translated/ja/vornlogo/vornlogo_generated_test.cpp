@@ -662,4 +662,49 @@ KtGenProgram vornlogo_program() {
 const KtGenProgram vornlogo_generated = vornlogo_program();
 KT_GENERATED_DIFF(vornlogo_module, vornlogo_generated);
 
+// The main routine's stretches that the rows' budgets leave out, in states
+// of their own: from the start through the picture's 792 copies and the
+// seven shifts into the first frame; from the last two frames through both
+// fades, the hold, the pages' clearing and the program's end.
+void last_frames(CpuState* c, KtGenRand& rand) {
+    c->ds = data_seg(c);
+    rt_write16(c, c->ds, VORNLOGO_COUNTER, (uint16_t)(98 + rand.below(2)));
+}
+// From the start: the page bytes as an earlier run of the animation may
+// leave them (the start sets both before it reads them).
+void pages_left(CpuState* c, KtGenRand& rand) {
+    rt_write8(c, data_seg(c), VORNLOGO_DRAWN_PAGE, (uint8_t)(1 + rand.below(2)));
+    rt_write8(c, data_seg(c), VORNLOGO_SHOWN_PAGE, (uint8_t)rand.below(3));
+}
+// Instructions into the first frame's rows, and the time of two fades of
+// 64 steps and the hold of 151 retraces (a retrace's wait counts its time).
+const uint64_t INTO_THE_FRAMES = 320000, THROUGH_THE_END = 100000000;
+// The program's end counts its 33 instructions before the first fade's
+// call, 6 of them before it: the fade's polling points see the other 27
+// beside the fade's own.
+const uint64_t END_AHEAD = FADE_AHEAD + 33 - 6;
+const KtGenProgram vornlogo_main_stretches = [] {
+    KtGenProgram p = vornlogo_program();
+    for (KtGenRow& r : p.rows) {
+        if (r.seg != 0) continue;
+        if (r.off == 0x03A5)
+            r.with_setup(pages_left).with_budget(INTO_THE_FRAMES).with_ahead(ROW_AHEAD + FRAME_LOOP_AHEAD).with_states(2);
+        if (r.off == 0x04A7)
+            r.with_setup(last_frames).with_budget(THROUGH_THE_END).with_ahead(END_AHEAD).with_states(4);
+    }
+    return p;
+}();
+class VornlogoGeneratedStretches : public KtGeneratedTest {
+  protected:
+    const KtGenProgram& kt_generated_program() const override { return vornlogo_main_stretches; }
+};
+TEST_F(VornlogoGeneratedStretches, MainRoutineIntoTheFramesAndFromTheLastFramesToTheEnd) {
+    for (size_t index : kt_generated_entries(&vornlogo_module)) {
+        const ModuleEntry& e = vornlogo_module.entries[index];
+        if (e.seg != 0 || (e.off != 0x03A5 && e.off != 0x04A7)) continue;
+        SCOPED_TRACE(kt_generated_name(&vornlogo_module, index));
+        kt_generated_run(cpu, vornlogo_main_stretches, index);
+    }
+}
+
 }  // namespace vornlogo_generated_test

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "runtime/core/front_end.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/files.h"
 #include "runtime/pc98/video.h"
@@ -461,6 +462,51 @@ TEST_F(RuntimeTest, CriticalErrorHandlerEndsInTheUnsupportedService) {
     KtChild r = run_child();
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_NE(r.err.find("unsupported INT 21h AH=54h"), std::string::npos) << r.err;
+}
+
+// The INT 24h handler up to its DOS call, entered under DOS's frame (the
+// failed call's AX, BX, CX, DX, SI, DI, BP, DS, ES, IP, CS, FLAGS) with the
+// critical-error code in DI: at the call, which this DOS ends with its
+// fatal error, interrupts are enabled, AH = 54h with the saved AL, and the
+// code (150 + the low five bits, FFFFh below function 39h) is in DI and in
+// the saved AX's place, the interrupt frame dropped.
+const CpuState* int24_cpu;
+uint16_t int24_sp;
+void print_int24_call(const char*) {
+    const CpuState* c = int24_cpu;
+    printf("AX %04x DI %04x SP %+d top %04x IF %d\n", c->ax, c->di, (int)c->sp - (int)int24_sp,
+           rt_read16(const_cast<CpuState*>(c), c->ss, c->sp), (c->flags & RT_IF) != 0);
+}
+
+TEST_F(RuntimeTest, CriticalErrorHandlerPutsTheCodeInTheSavedAxPlace) {
+    const struct {
+        uint16_t ax, di;
+        const char* call;
+    } cases[] = {
+        {0x3D02, 0x00E2, "AX 5402 DI 0098 SP +0 top 0098 IF 1"},
+        {0x3900, 0x0001, "AX 5400 DI 0097 SP +0 top 0097 IF 1"},
+        {0x3F1F, 0x001F, "AX 541f DI 00b5 SP +0 top 00b5 IF 1"},
+        {0x3807, 0x0005, "AX 5407 DI ffff SP +0 top ffff IF 1"},
+        {0x0F00, 0x0010, "AX 5400 DI ffff SP +0 top ffff IF 1"},
+    };
+    for (const auto& k : cases) {
+        KtChild r = kt_run_child([&] {
+            load_in_place();
+            far_call(VORNLOGO_RT_SEG, vornlogo_rt_init, 0x03AA);
+            // FLAGS, CS, IP, ES, DS, BP, DI, SI, DX, CX, BX, AX
+            const uint16_t saved[] = {0x0202, 0x1111, 0x0222, 0x0E0E, 0x0D0D, 0x0B0B,
+                                      0x0C0C, 0x5151, 0x4444, 0x3333, 0x2222, k.ax};
+            for (uint16_t w : saved) rt_push16(cpu, w);
+            int24_cpu = cpu;
+            int24_sp = cpu->sp;
+            rt_front_end.error_box = print_int24_call;
+            cpu->di = k.di;
+            cpu->flags &= (uint16_t)~RT_IF;
+            dos_int(cpu, 0x24);
+        });
+        EXPECT_EQ(r.exit_code, 3) << k.call;
+        EXPECT_NE(r.out.find(k.call), std::string::npos) << r.out << r.err;
+    }
 }
 
 // A divide error of the processor itself (IDIV by 0) never reaches the INT

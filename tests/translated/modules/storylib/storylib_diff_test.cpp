@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/support/kt_story.h"
+#include "translated/en/story2/en_story2.h"
 #include "translated/ja/story1/story1.h"
 #include "translated/ja/story10/story10.h"
 #include "translated/ja/story2/story2.h"
@@ -369,6 +370,31 @@ TEST_F(StoryLibDiff, TextScenesFromTheirStartsAndInnerEntries) {
         s.pushed = k.pushed;
         diff_expect(s, {{"scene", regs(k.n, 0x0400, 0x0080, 1, k.more)}});
     }
+}
+
+// Scene code that ends in a run of services in turn, each with its own
+// return offset: STORY5's end of the second part (40, 33, 31 after the
+// host call with AX as it stands).
+TEST_F(StoryLibDiff, ServicesInTurnOfTheSceneCode) {
+    KtStoryImage im = image(5);
+    diff_expect(diff(im, modules[4], 0x0909, story5_0909, true),
+                {{"AX 0028h", regs(5, 0x0400, 0x0080, 1, [](CpuState* c) { c->ax = 0x0028; })},
+                 {"AX 0007h", regs(5, 0x0400, 0x0080, 0, [](CpuState* c) { c->ax = 0x0007; })}});
+}
+
+// The English STORY2's entry at the LOOP of the scene's last waits, with
+// the caller's count: the waits left, then service 47 and RETF.
+TEST_F(StoryLibDiff, LastWaitsFromTheirLoopInTheEnglishBuild) {
+    const KtStoryValues& v = kt_story_overlay_en(2);
+    KtStoryImage im = kt_story_scene_image(v, kt_story_scene_listing_of(2), 2);
+    kt_story_camera_events(im, 0, {});
+    std::vector<KtDiffCase> cases;
+    for (uint16_t n : {1, 2, 4})
+        cases.push_back({"CX " + std::to_string(n), [this, &v, n](CpuState* c) {
+                             entry_regs(c, v, 0x0400, 0x0080);
+                             c->cx = n;
+                         }});
+    diff_expect(diff(im, &en_story2_module, 0x0D2E, en_story2_0d2e, true), cases);
 }
 
 // The scene starts that end in the services' start sequence (13, 24, 17,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/dispatch.h"
+#include "runtime/core/game.h"
 #include "runtime/core/registry.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_story.h"
@@ -14,6 +15,23 @@
 namespace storylib_host_test {
 
 namespace {
+
+// The chapter of a program name that the registry's rt_story_chapter asks
+// for: the decimal number after "STORY" (either build's name), no chapter
+// for a name without it.
+TEST(StoryChapter, TheNumberAfterStoryInTheProgramsName) {
+    ASSERT_NE(rt_chapter_of, nullptr);
+    const struct {
+        const char* name;
+        int chapter;
+    } names[] = {
+        {"STORY1.COM", 1},     {"STORY9.COM", 9},  {"STORY10.COM", 10}, {"en/STORY10.COM", 10},
+        {"en/STORY4.COM", 4},  {"STORY123.COM", 123}, {"STORY0.COM", 0},
+    };
+    for (const auto& k : names) EXPECT_EQ(rt_chapter_of(k.name), k.chapter) << k.name;
+    for (const char* other : {"JO.EXE", "VORADA.COM", "en/OP.COM", "STOR1.COM", ""})
+        EXPECT_LT(rt_chapter_of(other), 0) << other;
+}
 
 struct StoryLibHost : KtStoryTest {
     const KtStoryValues& v1 = kt_story_overlay(1);
