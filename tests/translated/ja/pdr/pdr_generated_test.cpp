@@ -1,14 +1,28 @@
 // PDR's generated differential check: every entry its listings hold, run
 // against them from drawn states (tests/support/kt_generated.h).
 //
+// The installation runs from a command tail of a table, on a first run or
+// with a resident copy on INT 63h, with the image's messages and tables;
+// its runs end at the program's end (an exit or keep-resident outside a DOS
+// run), where the counts are not compared: the polling points on the way
+// (the scans, the copy of the tail, the calibration, the digit output)
+// compare them. (A handler of the state's on INT 21h that would poll before
+// the end is entered from translated code without the polling point that
+// the interpreted run's INT takes after a long service.)
+//
 // The driver on the sound board as its installation leaves it: the OPNA's
 // port and a short write delay in its variables, the other variables and
 // the registers drawn; DS = ES = CS, the driver's segment. The routines the
 // listing does not hold that its routines call (the set-up of the timer
 // count, the music driver's test up to its last compare, the digit output)
 // run natively in both runs.
+#include <string.h>
+
+#include <vector>
+
 #include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
+#include "tests/support/kt_pdr.h"
 #include "translated/ja/pdr/pdr.h"
 #include "translated/programs/programs.h"
 
@@ -161,11 +175,11 @@ std::string takeover_judge(const KtDiffResult& r) {
     return "";
 }
 
-// The chip-identity probe: no board, the OPNA or the 86 board with its
-// A460h bits drawn, so that the scan finds a chip or none.
+// The chip-identity probe: no board, the 26K board (no identity register),
+// the OPNA or the 86 board with its A460h bits drawn, so that the scan finds
+// a chip or none.
 void board_or_none(CpuState* c, KtGenRand& rand) {
-    const int mode[] = {0, 2, 3};
-    pc98_sound_mode = mode[rand.below(3)];
+    pc98_sound_mode = (int32_t)rand.below(4);
     if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)rand.below(4));
 }
 
@@ -179,12 +193,108 @@ void with_number_text(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->ds, (uint16_t)(c->si + digits), ends[rand.below(6)]);
 }
 
+// The messages, the board-kind table and the own tail text of the image
+// (from 0CB9h on, past the listings), so that a print ends at its 24h; the
+// bytes below are drawn as before.
+void pdr_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
+    const KtImage own = kt_pdr_install_image();
+    const size_t n = std::min(image->file.size(), own.file.size());
+    for (size_t k = 0x0CB9 - 0x0100; k < n && k < held.size(); k++)
+        if (!held[k]) image->file[k] = own.file[k];
+}
+
+const uint16_t COPY_SEG = 0x2000;
+const uint16_t ENV_SEG = 0x2400;
+
+// A copy of the driver on INT 63h (COPY_SEG, or a block of DOS's own so that
+// its removal can succeed): the jump over "PDR" (with the signature cut short
+// in some states, so that the byte test fails), its header and settings
+// drawn, an IRET as its service and an acknowledging IRET on vector 08h, at
+// 02FCh or, one state in eight, elsewhere (another program took it).
+void put_resident_copy(CpuState* c, KtGenRand& rand) {
+    uint16_t copy = COPY_SEG;
+    if (rand.below(2)) {
+        CpuState save = *c;
+        c->ax = 0x4800;
+        c->bx = 0x0060;
+        dos_int(c, 0x21);
+        const bool ok = !(c->flags & RT_CF);
+        const uint16_t got = c->ax;
+        *c = save;
+        if (ok) copy = got;
+    }
+    static const uint8_t head[] = {0xEB, 0x0C, 'P', 'D', 'R'};
+    for (unsigned i = 0; i < sizeof head; i++) rt_write8(c, copy, (uint16_t)(0x0103 + i), head[i]);
+    if (rand.below(8) == 0) rt_write8(c, copy, 0x0107, (uint8_t)(rand.below(2) ? 'Q' : 0));
+    for (uint16_t off = 0x0108; off < 0x0110; off++) rt_write8(c, copy, off, rand.byte());
+    rt_write8(c, copy, 0x0110, (uint8_t)rand.below(2));
+    rt_write8(c, copy, 0x0111, 0xCF);  // IRET
+    static const uint8_t tick[] = {0x50, 0xB0, 0x20, 0xE6, 0x00, 0x58, 0xCF};  // PUSH AX; MOV AL,20h; OUT 00h,AL; POP AX; IRET
+    for (unsigned i = 0; i < sizeof tick; i++) rt_write8(c, copy, (uint16_t)(0x02FC + i), tick[i]);
+    for (uint16_t off : {PDR_LOW_ONLY, PDR_RESTART_MODE, PDR_IRQ_NO_STI})
+        rt_write8(c, copy, off, (uint8_t)(rand.below(4) ? rand.below(2) : rand.byte()));
+    rt_write16(c, copy, PDR_WRITE_DELAY, (uint16_t)(rand.below(2) ? rand.below(300) : rand.word()));
+    rt_write16(c, copy, PDR_CALIBRATION_TICKS, (uint16_t)(rand.below(2) ? rand.below(300) : rand.word()));
+    rt_write16(c, 0, 0x018C, 0x0103);
+    rt_write16(c, 0, 0x018E, copy);
+    rt_write16(c, 0, 0x0020, rand.below(8) ? 0x02FC : 0x02FD);
+    rt_write16(c, 0, 0x0022, copy);
+}
+
+// A program's start: a command tail of a table at PSP 0080h (length, text,
+// 0Dh), an environment segment that is no block (its free fails in both
+// runs), a resident copy in half the states, the board drawn as the probe
+// sees it, the clock class drawn, DF clear as DOS starts a program.
+// A resident copy never gets a W whose number is 0 (W0, W256): the
+// translation refuses it there as on a first run, where the program would
+// store 0, 65536 passes of the delay loop at every register write.
+void install_setup(CpuState* c, KtGenRand& rand) {
+    static const char* const tails[] = {
+        "",        "   ",     " /DE",   " /D/S",  " /I-E",  " /W9I",  " /w12",  " -W12", " /W",    " /W 7",
+        " /W300",  " ?",      " /?",    " /H",    " /L",    " /R",    " x/L",   " /L/X", " /S /e", " -h -i",
+        " /",      " /Wd",    " /L  -", " /s/",   " -R",    " /E /W0", " /W00", " /W256", " r",     " /I\x01",
+    };
+    // A resident copy is removed one state in three (its free failing where
+    // the copy is no block of DOS's).
+    static const char* const removals[] = {" /R", " -r", " /L/R", " /D -R/X"};
+    const bool resident = rand.below(2);
+    const char* t;
+    if (resident && rand.below(3) == 0) t = removals[rand.below(4)];
+    else
+        do {
+            t = tails[rand.below(sizeof tails / sizeof tails[0])];
+        } while (resident && (strstr(t, "W0") || strstr(t, "W256")));
+    const uint16_t n = (uint16_t)strlen(t);
+    rt_write8(c, c->ds, 0x0080, (uint8_t)n);
+    for (uint16_t i = 0; i < n; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)t[i]);
+    rt_write8(c, c->ds, (uint16_t)(0x0081 + n), 0x0D);
+    rt_write16(c, c->ds, 0x002C, ENV_SEG);
+    if (resident) put_resident_copy(c, rand);
+    else if (rand.below(4) == 0) {
+        // Something else on INT 63h: "PD" and another byte, or nothing like it.
+        static const uint8_t other[] = {0xCF, 0x90, 'P', 'D', 'X'};
+        for (unsigned i = 0; i < sizeof other; i++) rt_write8(c, COPY_SEG, (uint16_t)i, other[i]);
+        if (rand.below(2)) rt_write8(c, COPY_SEG, 3, 'Q');
+        rt_write16(c, 0, 0x018C, 0x0000);
+        rt_write16(c, 0, 0x018E, COPY_SEG);
+    }
+    board_or_none(c, rand);
+    pc98_port42_value = rand.below(2) ? 0x94 : 0xB4;
+    c->flags &= (uint16_t)~RT_DF;
+}
+
 const KtGenProgram pdr_generated = [] {
     KtGenProgram p;
     p.module = &pdr_module;
     p.start = pdr_generated_start;
     p.state = pdr_generated_state;
+    p.data = pdr_data;
+    p.image_bytes = (uint32_t)kt_pdr_install_image().file.size();
     p.rows = {
+        // The installation: a first run with its calibration, board search,
+        // vectors and speed test, or a resident copy's report, options and
+        // removal. The routines it calls that no listing holds run natively.
+        kt_gen_row(0x0100).with_callees({0x0188, 0x08A8, 0x0B20}).with_setup(install_setup).with_states(48).with_budget(400000),
         kt_gen_row(0x0103).cannot(
             "the INT 63h entry is a jump over the resident header to 0111h, the service's dispatch, which no listing "
             "holds and which is no entry"),
