@@ -206,23 +206,25 @@ void pdr_data(KtImage* image, const std::vector<bool>& held, KtGenRand&) {
 const uint16_t COPY_SEG = 0x2000;
 const uint16_t ENV_SEG = 0x2400;
 
+// A block of `paragraphs` from DOS's own arena (the setup's registers kept),
+// or `otherwise` when none is left.
+uint16_t dos_block(CpuState* c, uint16_t paragraphs, uint16_t otherwise) {
+    CpuState save = *c;
+    c->ax = 0x4800;
+    c->bx = paragraphs;
+    dos_int(c, 0x21);
+    const uint16_t got = (c->flags & RT_CF) ? otherwise : c->ax;
+    *c = save;
+    return got;
+}
+
 // A copy of the driver on INT 63h (COPY_SEG, or a block of DOS's own so that
 // its removal can succeed): the jump over "PDR" (with the signature cut short
 // in some states, so that the byte test fails), its header and settings
 // drawn, an IRET as its service and an acknowledging IRET on vector 08h, at
 // 02FCh or, one state in eight, elsewhere (another program took it).
 void put_resident_copy(CpuState* c, KtGenRand& rand) {
-    uint16_t copy = COPY_SEG;
-    if (rand.below(2)) {
-        CpuState save = *c;
-        c->ax = 0x4800;
-        c->bx = 0x0060;
-        dos_int(c, 0x21);
-        const bool ok = !(c->flags & RT_CF);
-        const uint16_t got = c->ax;
-        *c = save;
-        if (ok) copy = got;
-    }
+    const uint16_t copy = rand.below(2) ? COPY_SEG : dos_block(c, 0x0060, COPY_SEG);
     static const uint8_t head[] = {0xEB, 0x0C, 'P', 'D', 'R'};
     for (unsigned i = 0; i < sizeof head; i++) rt_write8(c, copy, (uint16_t)(0x0103 + i), head[i]);
     if (rand.below(8) == 0) rt_write8(c, copy, 0x0107, (uint8_t)(rand.below(2) ? 'Q' : 0));
@@ -242,8 +244,8 @@ void put_resident_copy(CpuState* c, KtGenRand& rand) {
 }
 
 // A program's start: a command tail of a table at PSP 0080h (length, text,
-// 0Dh), an environment segment that is no block (its free fails in both
-// runs), a resident copy in half the states, the board drawn as the probe
+// 0Dh), an environment segment that is a block of DOS's half the states (no
+// block otherwise: its free fails), a resident copy in half the states, the board drawn as the probe
 // sees it, the clock class drawn, DF clear as DOS starts a program.
 // A resident copy never gets a W whose number is 0 (W0, W256): the
 // translation refuses it there as on a first run, where the program would
@@ -268,7 +270,7 @@ void install_setup(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->ds, 0x0080, (uint8_t)n);
     for (uint16_t i = 0; i < n; i++) rt_write8(c, c->ds, (uint16_t)(0x0081 + i), (uint8_t)t[i]);
     rt_write8(c, c->ds, (uint16_t)(0x0081 + n), 0x0D);
-    rt_write16(c, c->ds, 0x002C, ENV_SEG);
+    rt_write16(c, c->ds, 0x002C, rand.below(2) ? ENV_SEG : dos_block(c, 0x0010, ENV_SEG));
     if (resident) put_resident_copy(c, rand);
     else if (rand.below(4) == 0) {
         // Something else on INT 63h: "PD" and another byte, or nothing like it.
@@ -280,7 +282,9 @@ void install_setup(CpuState* c, KtGenRand& rand) {
     }
     board_or_none(c, rand);
     pc98_port42_value = rand.below(2) ? 0x94 : 0xB4;
+    // DF set one state in four (the program's CLD).
     c->flags &= (uint16_t)~RT_DF;
+    if (rand.below(4) == 0) c->flags |= RT_DF;
 }
 
 const KtGenProgram pdr_generated = [] {
