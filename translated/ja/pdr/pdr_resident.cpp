@@ -65,7 +65,7 @@ static void pdr_at_013f(CpuState* cpu) {
 
 void pdr_0103(CpuState* cpu) {
     // JMP 0111h (over the header); STI; OR AH,AH; JNZ (not 00h)
-    cpu->cycles += 3;
+    cpu->cycles += 4;
     rt_sti(cpu);
     rt_set_hi(&cpu->ax, pdr_logic8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
@@ -76,14 +76,16 @@ void pdr_0103(CpuState* cpu) {
             pdr_at_013f(cpu);
             return;
         }
+        // JMP (the stop's call)
+        cpu->cycles += 1;
         RT_TAIL(cpu, pdr_013a);
     }
     // DEC AH; JNZ (not 01h)
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, pdr_dec8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
-        // MOV byte CS:[05BDh],0; CALL 01BBh
-        cpu->cycles += 2;
+        // JMP (01B1h); MOV byte CS:[05BDh],0; CALL 01BBh; then IRET
+        cpu->cycles += 3;
         pdr_write8(cpu, cpu->cs, PDR_LINKED, 0);
         RT_NEAR_CALL(cpu, pdr_begin_playback, 0x01BA);
         pdr_at_013f(cpu);
@@ -103,13 +105,14 @@ void pdr_0103(CpuState* cpu) {
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, pdr_dec8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
-        // MOV byte CS:[05BDh],1; CALL 027Fh
-        cpu->cycles += 2;
+        // JMP (01A3h); MOV byte CS:[05BDh],1; CALL 027Fh
+        cpu->cycles += 3;
         pdr_write8(cpu, cpu->cs, PDR_LINKED, 1);
         RT_NEAR_CALL(cpu, pdr_mute_music_parts, 0x01AC);
-        // CALL 01BBh
+        // CALL 01BBh; JMP (the IRET)
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pdr_begin_playback, 0x01AF);
+        cpu->cycles += 1;
         pdr_at_013f(cpu);
         return;
     }
@@ -120,7 +123,7 @@ void pdr_0103(CpuState* cpu) {
 }
 
 void pdr_013a(CpuState* cpu) {
-    // CALL 0140h
+    // CALL near CS:[stop pointer] (0140h)
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pdr_0140, 0x013F);
     pdr_at_013f(cpu);

@@ -115,6 +115,18 @@ void with_music_driver(CpuState* c, KtGenRand& rand) {
     rt_write16(c, 0, 0x0182, pmd);
 }
 
+// An INT 63h service: AH one of the services or beyond, from idle or
+// playing (the linked flag and the restart mode drawn), the music driver as
+// above.
+void with_service(CpuState* c, KtGenRand& rand) {
+    with_music_driver(c, rand);
+    static const uint8_t ahs[] = {0, 0, 1, 2, 3, 3, 4, 0xFF};
+    rt_set_hi(&c->ax, rand.below(4) ? ahs[rand.below(8)] : rand.byte());
+    rt_write8(c, c->ds, PDR_STATUS, (uint8_t)rand.below(2));
+    rt_write8(c, c->ds, PDR_LINKED, (uint8_t)rand.below(2));
+    rt_write8(c, c->ds, PDR_RESTART_MODE, (uint8_t)rand.below(2));
+}
+
 // A sound playing: stream 1 (and, half the states, stream 2) at drawn
 // sample bytes with a few bytes left, so that a tick reaches the end of
 // either; the phase, the slow mode, the linked and the status bytes drawn,
@@ -299,13 +311,13 @@ const KtGenProgram pdr_generated = [] {
         // vectors and speed test, or a resident copy's report, options and
         // removal. The routines it calls that no listing holds run natively.
         kt_gen_row(0x0100).with_callees({0x0188, 0x08A8, 0x0B20}).with_setup(install_setup).with_states(48).with_budget(400000),
-        kt_gen_row(0x0103).cannot(
-            "the INT 63h entry is a jump over the resident header to 0111h, the service's dispatch, which no listing "
-            "holds and which is no entry"),
+        // The services: the stop, both starts, the status and the others,
+        // from idle or playing.
+        kt_gen_row(0x0103).interrupt().with_callees({0x02C1}).with_setup(with_service).with_states(48),
+        kt_gen_row(0x013A).interrupt().with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x0140).with_callees({0x02C1}).with_setup(with_music_driver),
-        kt_gen_row(0x0188).cannot(
-            "the set-up of the timer count goes on at 018Ch with a two-byte jump whose target its instructions do "
-            "not fix"),
+        kt_gen_row(0x0188),
+        kt_gen_row(0x018C),
         kt_gen_row(0x027F).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x0294).with_callees({0x02C1}).with_setup(with_music_driver),
         // The music driver's test from its last compare and from its INT 60h.

@@ -47,6 +47,11 @@
 ; AX := 0 before the vector 08h store as XOR AX,AX and SHR DX,4 with an
 ; immediate count; the removal's failure as a JNC over a near JMP. These
 ; bring every stated return offset, polling point and end to its place.
+; The INT 63h dispatch: the stop of a sound playing as a JZ to the IRET and
+; a short jump to the stop's call, the services AH=01h and AH=03h (at
+; 01A3h-01BAh) reached by a JNZ over a near JMP, the stop's call at 013Ah
+; (five bytes, returning at 013Fh) as a near call through a word of CS
+; that holds 0140h, placed behind the timer's set-up.
 ; In the playback interrupt's two level writes, the
 ; tests of the level and the status and the load of the port and the delay
 ; count with a CS: override (DS = CS there), CX pushed before the port's
@@ -65,8 +70,37 @@ entry:
     jmp near install
     offset_is 0103h
 int63_entry:
-    jmp short 0111h             ; over the header to the dispatch
-    gap_to 0140h
+    jmp short .dispatch         ; over the header
+    gap_to 0111h
+.dispatch:
+    sti
+    or ah,ah
+    jnz .not_stop
+    cmp byte [cs:05BAh],0
+    jz .iret                    ; idle: nothing to stop
+    jmp short .stop
+.not_stop:
+    dec ah
+    jnz .not_start
+    jmp near start_sound
+.not_start:
+    dec ah
+    jnz .not_status
+    mov al,[cs:05BAh]
+    iret
+.not_status:
+    dec ah
+    jnz .unknown
+    jmp near start_linked
+.unknown:
+    mov al,24h
+    iret
+    offset_is 013Ah
+.stop:
+    call near [cs:stop_pointer]
+    offset_is 013Fh
+.iret:
+    iret
 
     offset_is 0140h
 stop_saving:
@@ -121,7 +155,30 @@ end_playback:
 set_timer:
     mov al,36h
     out 77h,al
-    gap_to 01BBh
+    offset_is 018Ch
+    mov al,cl
+    out 71h,al
+    mov al,ch
+    out 71h,al
+    ret
+stop_pointer:
+    dw 0140h                    ; the stop's wrapper, called through CS
+    gap_to 01A3h
+
+; INT 63h AH=03h and AH=01h: the linked or plain start, then the IRET.
+start_linked:
+    mov byte [cs:05BDh],1
+    call 027Fh
+    offset_is 01ACh
+    call 01BBh
+    offset_is 01AFh
+    jmp short start_iret
+start_sound:
+    mov byte [cs:05BDh],0
+    call 01BBh
+    offset_is 01BAh
+start_iret:
+    iret
 
     offset_is 01BBh
 begin_playback:
