@@ -88,7 +88,9 @@ void with_masks_and_clock(CpuState* c, KtGenRand& rand) {
 // The music driver on INT 60h, three states in four: a small handler in a
 // segment of its own with "PMD" at +2 that answers AH=09h with a drawn
 // board status, AH=10h with DS:DX = its part-address area (two part
-// records, their bytes +3Bh drawn), and returns from any other service.
+// records, their bytes +3Bh drawn), and returns from any other service
+// with the caller's FLAGS noted at its 0030h (the part masking's calls
+// show whether interrupts were enabled there).
 // Otherwise vector 60h points at bytes without the signature.
 void with_music_driver(CpuState* c, KtGenRand& rand) {
     const uint16_t pmd = 0x3000;
@@ -99,10 +101,14 @@ void with_music_driver(CpuState* c, KtGenRand& rand) {
         0xB8, 0x00, 0x42,           // MOV AX,4200h (the status, patched below)
         0xCF,                       // IRET
         0x80, 0xFC, 0x10,           // CMP AH,10h
-        0x75, 0x05,                 // JNZ (IRET)
+        0x75, 0x06,                 // JNZ (other)
         0x0E, 0x1F,                 // PUSH CS; POP DS
         0xBA, 0x40, 0x00,           // MOV DX,0040h
         0xCF,                       // IRET
+        0x55, 0x8B, 0xEC, 0x50,     // other: PUSH BP; MOV BP,SP; PUSH AX
+        0x8B, 0x46, 0x06,           // MOV AX,[BP+6]: the caller's FLAGS
+        0x2E, 0xA3, 0x30, 0x00,     // MOV CS:[0030h],AX
+        0x58, 0x5D, 0xCF,           // POP AX; POP BP; IRET
     };
     for (size_t i = 0; i < sizeof handler; i++) rt_write8(c, pmd, (uint16_t)i, handler[i]);
     static const uint16_t status[] = {0x4200, 0x4800, 0x4100, 0x42FF};
