@@ -954,6 +954,32 @@ TEST_F(PdrSetupTest, DetectBoardKinds) {
     }
 }
 
+// On the machine whose ROM identification is 2A27h with a byte below 6 at
+// FD80:0004h the search leaves port A460h alone (byte 106Eh stays 0): the
+// 86 board is then found as it stands. Any other identification writes
+// A460h (bits 0 and 1 cleared, then bit 0 set) and finds it as kind 2.
+TEST_F(PdrSetupTest, DetectBoardLeavesA460hOnTheRomItNames) {
+    struct {
+        uint16_t id;
+        uint8_t model;
+        bool skips;
+    } cases[] = {{0x2A27, 5, true}, {0x2A27, 0, true}, {0x2A27, 6, false}, {0x2A26, 5, false}, {0x2B27, 0, false}};
+    for (auto& c : cases) {
+        start_machine("86");
+        place_pdr();
+        kt_poke16(*cpu, 0xFD802, c.id);
+        kt_poke8(*cpu, 0xFD804, c.model);
+        pc98_out8(cpu, 0xA460, 0x01);  // the board's sound on
+        set8(0x106E, 7);
+        ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.id << " " << (int)c.model;
+        EXPECT_FALSE(cpu->flags & RT_CF);
+        EXPECT_EQ(var8(0x106E), c.skips ? 0 : 1) << c.id << " " << (int)c.model;
+        EXPECT_EQ(var8(0x106F), c.skips ? 1 : 2) << c.id << " " << (int)c.model;
+        EXPECT_EQ(pc98_in8(cpu, 0xA460) & 0x03, 0x01) << c.id << " " << (int)c.model;
+        EXPECT_EQ(var16(PDR_OPNA_PORT), 0x0188);
+    }
+}
+
 // The probe's return from the group whose identity register answers 01h:
 // after the last pass of its wait, POP CX, IN AL,DX, SUB DX,2, CMP AL,01h,
 // JNZ and RET, with the IN's 865 ns (whole cycles at this clock).
