@@ -384,8 +384,9 @@ static void pdr_music_driver_answer(CpuState* cpu, bool usable) {
 }
 
 void pdr_02c1(CpuState* cpu) {
-    // PUSH ES; PUSH BX; ES := 0; LES BX,ES:[0180h]; CMP word ES:[BX+2],4D50h; JNZ (fail)
-    cpu->cycles += 6;
+    // PUSH ES; PUSH BX; XOR BX,BX; MOV ES,BX; LES BX,ES:[0180h];
+    // CMP word ES:[BX+2],4D50h; JZ; JMP (fail)
+    cpu->cycles += 7;
     pdr_push16(cpu, cpu->es);
     pdr_push16(cpu, cpu->bx);
     cpu->es = 0;
@@ -393,6 +394,7 @@ void pdr_02c1(CpuState* cpu) {
     cpu->es = pdr_read16(cpu, 0, 0x0182);
     rt_flags_sub16(cpu, pdr_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 2)), 0x4D50);
     if (!(cpu->flags & RT_ZF)) {
+        cpu->cycles += 1;
         pdr_music_driver_answer(cpu, false);
         return;
     }

@@ -329,7 +329,7 @@ const KtGenProgram pdr_generated = [] {
         // The music driver's test from its last compare and from its INT 60h.
         kt_gen_row(0x02DC).with_setup(with_music_driver),
         kt_gen_row(0x02E3).with_setup(with_music_driver),
-        kt_gen_row(0x02C1).cannot("its first signature test leaves bytes over before the second"),
+        kt_gen_row(0x02C1).with_setup(with_music_driver),
         kt_gen_row(0x0150).with_callees({0x02C1}).with_setup(with_music_driver),
         kt_gen_row(0x01BB).with_callees({0x0188}),
         kt_gen_row(0x02FC).interrupt().with_callees({0x02C1}).with_setup(with_playing).with_judge(takeover_judge).with_states(64),

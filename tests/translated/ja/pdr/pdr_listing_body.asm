@@ -3,7 +3,7 @@
 ; instructions as described leave bytes of a stretch over (the INT 63h
 ; dispatch, the set-up of the timer count behind 018Ch, the board search
 ; around its chip-identity probe, the digit output,
-; the music driver's test up to its second compare and after its MOV AH,09h),
+; the music driver's test after its MOV AH,09h),
 ; the stretch is a gap from the first byte whose place is not known to the
 ; next stated offset. Where the bytes left over lie behind
 ; an unconditional jump or a return (before the fresh start, after the music
@@ -47,6 +47,9 @@
 ; AX := 0 before the vector 08h store as XOR AX,AX and SHR DX,4 with an
 ; immediate count; the removal's failure as a JNC over a near JMP. These
 ; bring every stated return offset, polling point and end to its place.
+; The music driver's test: ES := 0 through BX cleared by XOR and the failure
+; of its first signature test as a JZ over a near JMP (the second test at
+; 02D7h, its JNZ at 02DCh).
 ; The INT 63h dispatch: the stop of a sound playing as a JZ to the IRET and
 ; a short jump to the stop's call, the services AH=01h and AH=03h (at
 ; 01A3h-01BAh) reached by a JNZ over a near JMP, the stop's call at 013Ah
@@ -318,7 +321,10 @@ check_music_driver:
     mov es,bx
     les bx,[es:0180h]           ; the INT 60h vector
     cmp word [es:bx+2],4D50h
-    gap_to 02D7h
+    jz .second
+    jmp near .fail
+.second:
+    offset_is 02D7h
     cmp byte [es:bx+4],44h
     offset_is 02DCh
     jnz .fail
