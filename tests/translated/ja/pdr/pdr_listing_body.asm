@@ -1,9 +1,9 @@
 ; The PCM driver's routines whose instructions fill the room between their
 ; stated offsets, at those offsets, each checked with offset_is. Where the
-; instructions as described leave bytes of a stretch over (the INT 63h
-; dispatch, the set-up of the timer count behind 018Ch, the board search
-; around its chip-identity probe, the digit output,
-; the music driver's test after its MOV AH,09h),
+; instructions as described leave bytes of a stretch over (the board
+; search around its chip-identity probe, the digit output, the music
+; driver's test after its MOV AH,09h, the bytes between the timer's set-up
+; and the starts),
 ; the stretch is a gap from the first byte whose place is not known to the
 ; next stated offset. Where the bytes left over lie behind
 ; an unconditional jump or a return (before the fresh start, after the music
