@@ -65,7 +65,7 @@ static void pdr_at_013f(CpuState* cpu) {
 
 void pdr_0103(CpuState* cpu) {
     // JMP 0111h (over the header); STI; OR AH,AH; JNZ (not 00h)
-    cpu->cycles += 3;
+    cpu->cycles += 4;
     rt_sti(cpu);
     rt_set_hi(&cpu->ax, pdr_logic8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
@@ -76,14 +76,16 @@ void pdr_0103(CpuState* cpu) {
             pdr_at_013f(cpu);
             return;
         }
+        // JMP (the stop's call)
+        cpu->cycles += 1;
         RT_TAIL(cpu, pdr_013a);
     }
     // DEC AH; JNZ (not 01h)
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, pdr_dec8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
-        // MOV byte CS:[05BDh],0; CALL 01BBh
-        cpu->cycles += 2;
+        // JMP (01B1h); MOV byte CS:[05BDh],0; CALL 01BBh; then IRET
+        cpu->cycles += 3;
         pdr_write8(cpu, cpu->cs, PDR_LINKED, 0);
         RT_NEAR_CALL(cpu, pdr_begin_playback, 0x01BA);
         pdr_at_013f(cpu);
@@ -103,13 +105,14 @@ void pdr_0103(CpuState* cpu) {
     cpu->cycles += 2;
     rt_set_hi(&cpu->ax, pdr_dec8(cpu, rt_hi(cpu->ax)));
     if (rt_hi(cpu->ax) == 0) {
-        // MOV byte CS:[05BDh],1; CALL 027Fh
-        cpu->cycles += 2;
+        // JMP (01A3h); MOV byte CS:[05BDh],1; CALL 027Fh
+        cpu->cycles += 3;
         pdr_write8(cpu, cpu->cs, PDR_LINKED, 1);
         RT_NEAR_CALL(cpu, pdr_mute_music_parts, 0x01AC);
-        // CALL 01BBh
+        // CALL 01BBh; JMP (the IRET)
         cpu->cycles += 1;
         RT_NEAR_CALL(cpu, pdr_begin_playback, 0x01AF);
+        cpu->cycles += 1;
         pdr_at_013f(cpu);
         return;
     }
@@ -120,7 +123,7 @@ void pdr_0103(CpuState* cpu) {
 }
 
 void pdr_013a(CpuState* cpu) {
-    // CALL 0140h
+    // CALL near CS:[stop pointer] (0140h)
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, pdr_0140, 0x013F);
     pdr_at_013f(cpu);
@@ -381,8 +384,9 @@ static void pdr_music_driver_answer(CpuState* cpu, bool usable) {
 }
 
 void pdr_02c1(CpuState* cpu) {
-    // PUSH ES; PUSH BX; ES := 0; LES BX,ES:[0180h]; CMP word ES:[BX+2],4D50h; JNZ (fail)
-    cpu->cycles += 6;
+    // PUSH ES; PUSH BX; XOR BX,BX; MOV ES,BX; LES BX,ES:[0180h];
+    // CMP word ES:[BX+2],4D50h; JZ; JMP (fail)
+    cpu->cycles += 7;
     pdr_push16(cpu, cpu->es);
     pdr_push16(cpu, cpu->bx);
     cpu->es = 0;
@@ -390,6 +394,7 @@ void pdr_02c1(CpuState* cpu) {
     cpu->es = pdr_read16(cpu, 0, 0x0182);
     rt_flags_sub16(cpu, pdr_read16(cpu, cpu->es, (uint16_t)(cpu->bx + 2)), 0x4D50);
     if (!(cpu->flags & RT_ZF)) {
+        cpu->cycles += 1;
         pdr_music_driver_answer(cpu, false);
         return;
     }

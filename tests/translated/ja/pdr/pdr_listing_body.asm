@@ -1,9 +1,9 @@
 ; The PCM driver's routines whose instructions fill the room between their
 ; stated offsets, at those offsets, each checked with offset_is. Where the
-; instructions as described leave bytes of a stretch over (the INT 63h
-; dispatch, the set-up of the timer count behind 018Ch, the board search
-; around its chip-identity probe, the digit output,
-; the music driver's test up to its second compare and after its MOV AH,09h),
+; instructions as described leave bytes of a stretch over (the board
+; search around its chip-identity probe, the digit output, the music
+; driver's test after its MOV AH,09h, the bytes between the timer's set-up
+; and the starts),
 ; the stretch is a gap from the first byte whose place is not known to the
 ; next stated offset. Where the bytes left over lie behind
 ; an unconditional jump or a return (before the fresh start, after the music
@@ -29,6 +29,32 @@
 ; in the number input, the first SUB AL,30h in its ModRM form (the loop's
 ; jump at 0AF1h) and the test of the first digit as JBE over the no-digit
 ; return.
+; The installation (0100h, from 05C6h on, behind the last variable), the
+; resident copy's scan and report (0980h-0ACDh), the removal (0B4Bh) and
+; the failure exit before 0BF4h: each failure a MOV DX and a near JMP to
+; the one exit (DS := CS through AX there), the usage message falling into
+; it; both tail scans alike, a byte below 20h before the first option as a
+; JNB over a near JMP and the test of "-" there in the ModRM form of CMP,
+; the letters tested in the order D S E I H L R W, a short jump to a near
+; JMP to the usage exit, D, S and E before W's call (the bytes up to it a
+; gap), the end of the tail and the jumps back after an option as near JMPs
+; behind short jumps, W's number stored as a word with AH := 0 (a resident
+; copy's test of 0 in the same room lets it through, as a resident copy
+; stores W0); the timer base stored at 34650 before the clock-class test
+; (TEST AL,20h in the ModRM form); the own tail's length by MOV AL,0Ch in
+; the ModRM form and STOSB, DS := CS through AX; the skip of the speed test
+; as a JNZ over a near JMP; the report's MOVs of DX in the ModRM form;
+; AX := 0 before the vector 08h store as XOR AX,AX and SHR DX,4 with an
+; immediate count; the removal's failure as a JNC over a near JMP. These
+; bring every stated return offset, polling point and end to its place.
+; The music driver's test: ES := 0 through BX cleared by XOR and the failure
+; of its first signature test as a JZ over a near JMP (the second test at
+; 02D7h, its JNZ at 02DCh).
+; The INT 63h dispatch: the stop of a sound playing as a JZ to the IRET and
+; a short jump to the stop's call, the services AH=01h and AH=03h (at
+; 01A3h-01BAh) reached by a JNZ over a near JMP, the stop's call at 013Ah
+; (five bytes, returning at 013Fh) as a near call through a word of CS
+; that holds 0140h, placed behind the timer's set-up.
 ; In the playback interrupt's two level writes, the
 ; tests of the level and the status and the load of the port and the delay
 ; count with a CS: override (DS = CS there), CX pushed before the port's
@@ -42,11 +68,42 @@
     %include "../../../support/kt_listing_alone.inc"
 %endif
 
-    gap_to 0103h
+    offset_is 0100h
+entry:
+    jmp near install
     offset_is 0103h
 int63_entry:
-    jmp short 0111h             ; over the header to the dispatch
-    gap_to 0140h
+    jmp short .dispatch         ; over the header
+    gap_to 0111h
+.dispatch:
+    sti
+    or ah,ah
+    jnz .not_stop
+    cmp byte [cs:05BAh],0
+    jz .iret                    ; idle: nothing to stop
+    jmp short .stop
+.not_stop:
+    dec ah
+    jnz .not_start
+    jmp near start_sound
+.not_start:
+    dec ah
+    jnz .not_status
+    mov al,[cs:05BAh]
+    iret
+.not_status:
+    dec ah
+    jnz .unknown
+    jmp near start_linked
+.unknown:
+    mov al,24h
+    iret
+    offset_is 013Ah
+.stop:
+    call near [cs:stop_pointer]
+    offset_is 013Fh
+.iret:
+    iret
 
     offset_is 0140h
 stop_saving:
@@ -101,7 +158,30 @@ end_playback:
 set_timer:
     mov al,36h
     out 77h,al
-    gap_to 01BBh
+    offset_is 018Ch
+    mov al,cl
+    out 71h,al
+    mov al,ch
+    out 71h,al
+    ret
+stop_pointer:
+    dw 0140h                    ; the stop's wrapper, called through CS
+    gap_to 01A3h
+
+; INT 63h AH=03h and AH=01h: the linked or plain start, then the IRET.
+start_linked:
+    mov byte [cs:05BDh],1
+    call 027Fh
+    offset_is 01ACh
+    call 01BBh
+    offset_is 01AFh
+    jmp short start_iret
+start_sound:
+    mov byte [cs:05BDh],0
+    call 01BBh
+    offset_is 01BAh
+start_iret:
+    iret
 
     offset_is 01BBh
 begin_playback:
@@ -241,7 +321,10 @@ check_music_driver:
     mov es,bx
     les bx,[es:0180h]           ; the INT 60h vector
     cmp word [es:bx+2],4D50h
-    gap_to 02D7h
+    jz .second
+    jmp near .fail
+.second:
+    offset_is 02D7h
     cmp byte [es:bx+4],44h
     offset_is 02DCh
     jnz .fail
@@ -463,7 +546,307 @@ playback_irq.two:
     offset_is 04A4h
     jmp near .atten
     offset_is 04A7h
-    gap_to 0882h
+    gap_to 05C6h
+
+; The installation, every run: the environment freed, the banner, the
+; resident-copy test on vector 63h; a resident copy's vector 08h tested.
+    offset_is 05C6h
+install:
+    cld
+    push ds
+    mov es,[002Ch]
+    mov ah,49h
+    int 21h
+    mov dx,0CBFh
+    mov ax,cs
+    mov ds,ax
+    mov ah,09h
+    int 21h
+    pop ds
+    mov ax,0
+    mov es,ax
+    les bx,[es:018Ch]
+    cmp word [es:bx+2],4450h
+    jnz first_run
+    cmp byte [es:bx+4],52h
+    jnz first_run
+    mov ax,0
+    mov es,ax
+    les ax,[es:0020h]           ; ES: the resident copy, by vector 08h
+    cmp ax,02FCh
+    jnz .taken
+    jmp near resident_scan
+.taken:
+    mov dx,0F25h
+    jmp near error_exit
+
+    offset_is 060Dh
+first_run:
+    push ds
+    mov ax,cs
+    mov ds,ax
+    mov es,ax
+    mov ax,0
+    mov [05A7h],ax
+    mov [05ABh],ax
+    mov [05ADh],ax
+    mov [05AFh],ax
+    mov [05B1h],al
+    mov [05B2h],ax
+    mov [05B4h],ax
+    mov [05B6h],ax
+    mov [05B8h],al
+    mov [05B9h],al
+    mov [05BAh],al
+    mov [05BBh],al
+    mov [05BCh],al
+    mov [106Bh],ax
+    mov [106Dh],al
+    mov [05BDh],al
+    mov [05BEh],al
+    mov [05C0h],al
+    mov [05C1h],al
+    mov byte [05BFh],1
+    call 0C00h
+    offset_is 0658h
+    mov [05C2h],cx
+    mov [05C4h],ax
+    mov word [05A9h],34650
+    in al,42h
+    db 0F6h,0C0h,20h            ; test al,20h
+    jz first_base
+    mov word [05A9h],28125
+first_base:
+    pop ds
+    offset_is 0673h
+first_scan:
+    mov si,0080h
+    cmp byte [si],0
+    jnz first_tail
+    jmp near first_tail_done
+first_tail:
+    mov si,0081h
+first_skip:
+    lodsb
+    cmp al,20h
+    offset_is 0684h
+    jz first_skip
+    jnb first_not_below
+    jmp near usage_exit
+first_not_below:
+    cmp al,'/'
+    jz first_option
+    db 80h,0F8h,2Dh             ; cmp al,'-'
+    jz first_option
+    offset_is 0694h
+    jmp short first_skip
+first_option:
+    lodsb
+    cmp al,21h
+    jb first_usage
+    cmp al,'?'
+    jz first_usage
+first_letter:
+    and al,0DFh
+    cmp al,'D'
+    jz first_opt_d
+    cmp al,'S'
+    jz first_opt_s
+    cmp al,'E'
+    jz first_opt_e
+    cmp al,'I'
+    jz first_opt_i
+    cmp al,'H'
+    jz first_opt_h
+    cmp al,'L'
+    jz first_opt_l
+    cmp al,'R'
+    jz first_opt_r
+    cmp al,'W'
+    jz first_opt_w
+    jmp short first_usage
+first_opt_d:
+    mov byte [es:05BFh],0
+    jmp short first_after
+first_opt_s:
+    mov byte [es:05BFh],1
+    jmp short first_after
+first_opt_e:
+    mov byte [es:05BEh],0
+    jmp short first_after
+first_usage:
+    jmp near usage_exit
+    gap_to 06E2h
+first_opt_w:
+    call 0ACDh
+    offset_is 06E5h
+    jc first_after
+    or al,al
+    jz first_usage
+    mov ah,0
+    mov [es:05C2h],ax
+    jmp short first_after
+first_opt_i:
+    mov byte [es:05BEh],1
+    jmp short first_after
+first_opt_h:
+    mov byte [es:05BCh],0
+    mov byte [es:106Dh],1       ; no speed test
+    jmp short first_after
+first_opt_l:
+    mov byte [es:05BCh],1
+    mov byte [es:106Dh],1       ; no speed test
+    jmp short first_after
+first_opt_r:
+    mov dx,0F5Eh                ; no resident copy to remove
+    jmp near error_exit
+    gap_to 0734h
+first_after:
+    lodsb
+    cmp al,20h
+    offset_is 0737h
+    jz first_after
+    jnb first_not_end
+    jmp near first_tail_done
+first_not_end:
+    cmp al,'/'
+    jnz first_not_slash
+    offset_is 0742h
+    jmp near first_option
+first_not_slash:
+    cmp al,'-'
+    jnz first_not_dash
+    offset_is 0749h
+    jmp near first_option
+first_not_dash:
+    offset_is 074Ch
+    jmp near first_letter
+    offset_is 074Fh
+first_tail_done:
+    mov ax,ds
+    mov es,ax
+    mov ax,cs
+    mov ds,ax
+    mov si,105Fh
+    mov di,0080h
+    db 0C6h,0C0h,0Ch            ; mov al,0Ch
+    stosb
+first_copy:
+    lodsb
+    stosb
+    or al,al
+    offset_is 0765h
+    jnz first_copy
+    mov ax,cs
+    mov es,ax
+    call 08A8h
+    offset_is 076Eh
+    jnc first_board
+    mov dx,0F78h
+    jmp near error_exit
+first_board:
+    cli
+    mov ax,0
+    mov es,ax
+    mov ax,[es:0020h]
+    mov [0108h],ax
+    mov ax,[es:0022h]
+    mov [010Ah],ax
+    mov word [es:0020h],0BF4h
+    mov [es:0022h],cs
+    mov ax,[es:018Ch]
+    mov [010Ch],ax
+    mov ax,[es:018Eh]
+    mov [010Eh],ax
+    mov word [es:018Ch],0103h
+    mov [es:018Eh],cs
+    mov ax,cs
+    mov es,ax
+    mov cx,[05A9h]
+    call 0188h
+    offset_is 07BBh
+    in al,02h
+    mov ah,al
+    and ah,01h
+    mov [0110h],ah
+    cmp byte [106Dh],1
+    jnz first_speed
+    jmp near first_report
+first_speed:
+    in al,02h
+    and al,0FEh
+    out 02h,al
+    sti
+    call 0882h
+    offset_is 07DAh
+    cli
+    in al,02h
+    or al,01h
+    out 02h,al
+first_report:
+    db 0C7h,0C2h,0A0h,00Fh        ; mov dx,0FA0h
+    cmp byte [es:05BCh],1
+    jnz first_print_05BCh
+    db 0C7h,0C2h,091h,00Fh        ; mov dx,0F91h
+first_print_05BCh:
+    mov ah,09h
+    int 21h
+    db 0C7h,0C2h,0AFh,00Fh        ; mov dx,0FAFh
+    cmp byte [es:05BFh],1
+    jnz first_print_05BFh
+    db 0C7h,0C2h,0B9h,00Fh        ; mov dx,0FB9h
+first_print_05BFh:
+    mov ah,09h
+    int 21h
+    db 0C7h,0C2h,0C9h,00Fh        ; mov dx,0FC9h
+    cmp byte [es:05BEh],1
+    jnz first_print_05BEh
+    db 0C7h,0C2h,0C3h,00Fh        ; mov dx,0FC3h
+first_print_05BEh:
+    mov ah,09h
+    int 21h
+    mov dx,0FCFh
+    mov ah,09h
+    int 21h
+    mov ax,[es:05C2h]
+    call 0AFDh
+    offset_is 082Bh
+    mov dx,0FD7h
+    mov ah,09h
+    int 21h
+    mov ax,[es:05C2h]
+    mul word [es:05C4h]
+    call 0AFDh
+    offset_is 083Eh
+    mov dx,0FDBh
+    mov ah,09h
+    int 21h
+    xor ax,ax
+    mov es,ax
+    mov word [es:0020h],02FCh
+    sti
+    mov dx,0FFDh
+    mov ah,09h
+    int 21h
+    mov bl,[106Fh]
+    mov bh,0
+    shl bx,1
+    add bx,1059h
+    mov dx,[bx]
+    mov ah,09h
+    int 21h
+    mov dx,1018h
+    mov ah,09h
+    int 21h
+    mov dx,05D6h
+    shr dx,4
+    mov bx,dx
+    mov ah,48h
+    int 21h
+    mov ax,3100h
+    int 21h
+    offset_is 0882h
+
 
     offset_is 0882h
 measure_speed:
@@ -488,7 +871,7 @@ measure_speed:
     offset_is 0944h
 probe_opna_id:
     db 0C7h,0C1h,04h,00h        ; mov cx,4: four port groups
-    db 0C7h,0C2h,88h,00h        ; mov dx,0088h
+    db 0C7h,0C2h,088h,000h        ; mov dx,0088h
 .group:
     add dx,4
     in al,dx
@@ -519,7 +902,159 @@ probe_opna_id:
     loop .group
     stc
     ret
-    gap_to 0ACDh
+
+    offset_is 0980h
+resident_scan:
+    mov si,0080h
+    cmp byte [si],0
+    jnz resident_tail
+    jmp near resident_tail_done
+resident_tail:
+    mov si,0081h
+resident_skip:
+    lodsb
+    cmp al,20h
+    offset_is 0991h
+    jz resident_skip
+    jnb resident_not_below
+    jmp near usage_exit
+resident_not_below:
+    cmp al,'/'
+    jz resident_option
+    db 80h,0F8h,2Dh             ; cmp al,'-'
+    jz resident_option
+    offset_is 09A1h
+    jmp short resident_skip
+resident_option:
+    lodsb
+    cmp al,21h
+    jb resident_usage
+    cmp al,'?'
+    jz resident_usage
+resident_letter:
+    and al,0DFh
+    cmp al,'D'
+    jz resident_opt_d
+    cmp al,'S'
+    jz resident_opt_s
+    cmp al,'E'
+    jz resident_opt_e
+    cmp al,'I'
+    jz resident_opt_i
+    cmp al,'H'
+    jz resident_opt_h
+    cmp al,'L'
+    jz resident_opt_l
+    cmp al,'R'
+    jz resident_opt_r
+    cmp al,'W'
+    jz resident_opt_w
+    jmp short resident_usage
+resident_opt_d:
+    mov byte [es:05BFh],0
+    jmp short resident_after
+resident_opt_s:
+    mov byte [es:05BFh],1
+    jmp short resident_after
+resident_opt_e:
+    mov byte [es:05BEh],0
+    jmp short resident_after
+resident_usage:
+    jmp near usage_exit
+    gap_to 09EFh
+resident_opt_w:
+    call 0ACDh
+    offset_is 09F2h
+    jc resident_calibrate
+    or al,al                    ; the first run's test of W0 in the same room:
+    jz .store                   ; a resident copy stores 0 (65536 passes)
+.store:
+    mov ah,0
+    mov [es:05C2h],ax
+    jmp short resident_after
+resident_calibrate:
+    call 0C00h
+    offset_is 0A03h
+    mov [es:05C2h],cx
+    mov [es:05C4h],ax
+    jmp short resident_after
+resident_opt_i:
+    mov byte [es:05BEh],1
+    jmp short resident_after
+resident_opt_h:
+    mov byte [es:05BCh],0
+    jmp short resident_after
+resident_opt_l:
+    mov byte [es:05BCh],1
+    jmp short resident_after
+resident_opt_r:
+    jmp near removal
+    gap_to 0A42h
+resident_after:
+    lodsb
+    cmp al,20h
+    offset_is 0A45h
+    jz resident_after
+    jnb resident_not_end
+    jmp near resident_tail_done
+resident_not_end:
+    cmp al,'/'
+    jnz resident_not_slash
+    offset_is 0A50h
+    jmp near resident_option
+resident_not_slash:
+    cmp al,'-'
+    jnz resident_not_dash
+    offset_is 0A57h
+    jmp near resident_option
+resident_not_dash:
+    offset_is 0A5Ah
+    jmp near resident_letter
+    gap_to 0A60h
+resident_tail_done:
+    mov ax,cs
+    mov ds,ax
+    db 0C7h,0C2h,0A0h,00Fh        ; mov dx,0FA0h
+    cmp byte [es:05BCh],1
+    jnz resident_print_05BCh
+    db 0C7h,0C2h,091h,00Fh        ; mov dx,0F91h
+resident_print_05BCh:
+    mov ah,09h
+    int 21h
+    db 0C7h,0C2h,0AFh,00Fh        ; mov dx,0FAFh
+    cmp byte [es:05BFh],1
+    jnz resident_print_05BFh
+    db 0C7h,0C2h,0B9h,00Fh        ; mov dx,0FB9h
+resident_print_05BFh:
+    mov ah,09h
+    int 21h
+    db 0C7h,0C2h,0C9h,00Fh        ; mov dx,0FC9h
+    cmp byte [es:05BEh],1
+    jnz resident_print_05BEh
+    db 0C7h,0C2h,0C3h,00Fh        ; mov dx,0FC3h
+resident_print_05BEh:
+    mov ah,09h
+    int 21h
+    mov dx,0FCFh
+    mov ah,09h
+    int 21h
+    mov ax,[es:05C2h]
+    call 0AFDh
+    offset_is 0AAEh
+    mov dx,0FD7h
+    mov ah,09h
+    int 21h
+    mov ax,[es:05C2h]
+    mul word [es:05C4h]
+    call 0AFDh
+    offset_is 0AC1h
+    mov dx,0FDBh
+    mov ah,09h
+    int 21h
+    mov ax,4C00h
+    int 21h
+    offset_is 0ACDh
+
 
     offset_is 0ACDh
 parse_number:
@@ -576,7 +1111,24 @@ print_number:
     int 21h
     ret
     offset_is 0B20h
-    gap_to 0B64h
+    gap_to 0B4Bh
+
+; Option R on a resident copy: its sound stopped, the copy removed.
+    offset_is 0B4Bh
+removal:
+    mov ah,00h
+    int 63h
+    call 0B64h
+    offset_is 0B52h
+    sti
+    jnc .removed
+    jmp near free_failed
+.removed:
+    mov dx,0FE8h
+    mov ah,09h
+    int 21h
+    mov ax,4C00h
+    int 21h
 
     offset_is 0B64h
 uninstall:
@@ -602,7 +1154,21 @@ uninstall:
     mov ah,49h
     int 21h
     ret
-    gap_to 0BF4h
+    gap_to 0BDFh
+
+; The installation's failures: a message, exit code 1.
+free_failed:
+    mov dx,0F4Bh
+    jmp short error_exit
+usage_exit:
+    mov dx,0D1Ch
+error_exit:
+    mov ax,cs
+    mov ds,ax
+    mov ah,09h
+    int 21h
+    mov ax,4C01h
+    int 21h
 
     offset_is 0BF4h
 timer_irq:

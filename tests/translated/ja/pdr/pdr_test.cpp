@@ -106,6 +106,7 @@ class PdrTest : public KtPmdTest {
     uint8_t var8(uint16_t off) { return kt_peek8(*cpu, kt_lin(pseg, off)); }
     uint16_t var16(uint16_t off) { return kt_peek16(*cpu, kt_lin(pseg, off)); }
     void set8(uint16_t off, uint8_t v) { kt_poke8(*cpu, kt_lin(pseg, off), v); }
+    void set16(uint16_t off, uint16_t v) { kt_poke16(*cpu, kt_lin(pseg, off), v); }
 
     // INT 63h with the sample at sample:off.
     void start(uint8_t ah, uint16_t off, uint16_t count, uint8_t divisor, uint8_t atten) {
@@ -916,28 +917,66 @@ TEST_F(PdrSetupTest, MeasureSpeed) {
 // The identity probe waits 256 passes after selecting the identity
 // register of the group that answers (096Ah) and steps over each group
 // before it (097Ch): group 0188h on the first probe, or the four groups of
-// the first probe and then 0188h on the second.
+// the first probe and then 0188h on the second. A board without the
+// identity register (the 26K board) is found by the plain scan of the port
+// pairs, the first pair (0088h) stepped over at 0933h, as kind 0; with no
+// board the scan steps over all four and CF is set, the port and the
+// message's digit left as they were.
 TEST_F(PdrSetupTest, DetectBoardKinds) {
     struct {
         const char* sound;
         bool found;
         uint8_t kind, a460_used;
-        size_t steps;  // visits of 097Ch
-    } cases[] = {{"opna", true, 1, 0, 1}, {"86", true, 2, 1, 5}};
+        size_t waits, steps, scan_steps;  // visits of 096Ah, 097Ch, 0933h
+    } cases[] = {{"opna", true, 1, 0, 256, 1, 0},
+                 {"86", true, 2, 1, 256, 5, 0},
+                 {"26k", true, 0, 0, 0, 4, 1},
+                 {"none", false, 0, 0, 0, 4, 4}};
     for (auto& c : cases) {
         start_machine(c.sound);
         place_pdr();
+        set16(PDR_OPNA_PORT, 0x1234);
+        set8(0x1012, 0x77);
+        set8(0x106F, 9);
         KtPollRecorder rec;
         ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.sound;
-        EXPECT_EQ(kt_poll_count(0x096A), 256u) << c.sound;
+        EXPECT_EQ(kt_poll_count(0x096A), c.waits) << c.sound;
         EXPECT_EQ(kt_poll_count(0x097C), c.steps) << c.sound;
-        EXPECT_EQ(kt_poll_count(0x0933), 0u) << c.sound;
+        EXPECT_EQ(kt_poll_count(0x0933), c.scan_steps) << c.sound;
         EXPECT_EQ((cpu->flags & RT_CF) == 0, c.found) << c.sound;
         EXPECT_EQ(var8(0x106F), c.kind) << c.sound;
         EXPECT_EQ(var8(0x106E), c.a460_used) << c.sound;
-        EXPECT_EQ(var16(PDR_OPNA_PORT), 0x0188) << c.sound;
-        EXPECT_EQ(var8(0x1012), 0x31) << c.sound;
-        EXPECT_EQ(cpu->dx, 0x3188) << c.sound;
+        EXPECT_EQ(var16(PDR_OPNA_PORT), c.found ? 0x0188 : 0x1234) << c.sound;
+        EXPECT_EQ(var8(0x1012), c.found ? 0x31 : 0x77) << c.sound;
+        if (c.found) {
+            EXPECT_EQ(cpu->dx, 0x3188) << c.sound;
+        }
+    }
+}
+
+// On the machine whose ROM identification is 2A27h with a byte below 6 at
+// FD80:0004h the search leaves port A460h alone (byte 106Eh stays 0): the
+// 86 board is then found as it stands. Any other identification writes
+// A460h (bits 0 and 1 cleared, then bit 0 set) and finds it as kind 2.
+TEST_F(PdrSetupTest, DetectBoardLeavesA460hOnTheRomItNames) {
+    struct {
+        uint16_t id;
+        uint8_t model;
+        bool skips;
+    } cases[] = {{0x2A27, 5, true}, {0x2A27, 0, true}, {0x2A27, 6, false}, {0x2A26, 5, false}, {0x2B27, 0, false}};
+    for (auto& c : cases) {
+        start_machine("86");
+        place_pdr();
+        kt_poke16(*cpu, 0xFD802, c.id);
+        kt_poke8(*cpu, 0xFD804, c.model);
+        pc98_out8(cpu, 0xA460, 0x01);  // the board's sound on
+        set8(0x106E, 7);
+        ASSERT_TRUE(call_pdr(pdr_detect_board)) << c.id << " " << (int)c.model;
+        EXPECT_FALSE(cpu->flags & RT_CF);
+        EXPECT_EQ(var8(0x106E), c.skips ? 0 : 1) << c.id << " " << (int)c.model;
+        EXPECT_EQ(var8(0x106F), c.skips ? 1 : 2) << c.id << " " << (int)c.model;
+        EXPECT_EQ(pc98_in8(cpu, 0xA460) & 0x03, 0x01) << c.id << " " << (int)c.model;
+        EXPECT_EQ(var16(PDR_OPNA_PORT), 0x0188);
     }
 }
 
