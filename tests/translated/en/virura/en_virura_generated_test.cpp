@@ -33,6 +33,9 @@ std::vector<KtGenRow> rows() {
     r.push_back(kt_gen_row(0x163B).with_ahead(10));
     r.push_back(kt_gen_row(0x1660).with_ahead(10));
     r.push_back(kt_gen_row(0x1680).with_ahead(1));
+    // The SCROLL sequence charges all its instructions before its first
+    // call: at the display controller's waits the translation is ahead.
+    r.push_back(kt_gen_row(0x46F7).with_ahead(16));
     return r;
 }
 
