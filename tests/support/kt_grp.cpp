@@ -212,6 +212,15 @@ std::string kt_grp_grcg_listing(const KtGrpBuild& b, bool english) {
     return kt_listing_head(0) + (english ? "%define GDC_ROUTINES\n" : "") + kt_grp_grcg_egc_listing_body;
 }
 
+// The cell puts' listings (kt_grp_cells_*_listing_body.asm, the piece
+// kt_grp_cells.inc with each build's offset).
+extern const char* const kt_grp_cells_gdc_listing_body;
+extern const char* const kt_grp_cells_egc_listing_body;
+
+std::string kt_grp_cells_listing(const KtGrpBuild& b) {
+    return kt_listing_head(0) + (&b == &kt_grp_gdc ? kt_grp_cells_gdc_listing_body : kt_grp_cells_egc_listing_body);
+}
+
 std::string kt_grp_passes_listing(const KtGrpBuild& b) {
     char v[256];
     snprintf(v, sizeof v,

@@ -94,6 +94,9 @@ std::string kt_grp_text_listing(const KtGrpBuild& b, bool english = false);
 // and parameter writes, the SCROLL sequence and the scroll service's tail
 // (not for the Japanese EGC build, whose own listing holds those).
 std::string kt_grp_grcg_listing(const KtGrpBuild& b, bool english = false);
+// The cell puts of build b as nasm source (the 16 x 8 cell and the tall
+// cell, their entries inside them).
+std::string kt_grp_cells_listing(const KtGrpBuild& b);
 // A clipped pass's input in build b at driver segment `seg`: the put
 // variables (width w, rows, stride, plane size stride x height, colour),
 // seeded source bytes at 6400h:0000h-0FFFh, both pages random, access page

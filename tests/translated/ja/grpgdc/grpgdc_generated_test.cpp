@@ -26,13 +26,16 @@ std::vector<KtGenRow> rows() {
     band_frame.insert(band_frame.end(), {(uint16_t)(MAP_SI + 40 * 30), MAP_SI});
     r.push_back(kt_gen_row(0x0102).with_ahead(AHEAD).with_pushed(frame));
     r.push_back(kt_gen_row(0x0190).with_ahead(AHEAD).with_pushed(band_frame));
-    // Mode 0 with the tile store free, x as a last call left it or one off:
-    // the x step set, or an odd x settled by the step (+1, -1 or used up).
-    r.push_back(kt_gen_row(0x00B0).with_ahead(AHEAD).with_setup([](CpuState* c, KtGenRand& rand) {
+    // Half the views on a band's first line (no partial band); mostly mode
+    // 0, the tile store locked now and then, x as a last call left it or one
+    // off: the x step set, or an odd x settled by the step (+1, -1 or used
+    // up). The budget lets a whole view be drawn.
+    r.push_back(kt_gen_row(0x00B0).with_ahead(AHEAD).with_budget(100000).with_setup([](CpuState* c, KtGenRand& rand) {
+        if (rand.below(2)) c->bx &= 0xFFF0;
         if (rand.below(4) == 0) return;
         static const uint16_t steps[] = {1, 0xFFFF, 0};
         c->si = 0;
-        kt_poke8(*c, kt_lin(c->cs, 0x598F), 0);
+        kt_poke8(*c, kt_lin(c->cs, 0x598F), rand.below(4) == 0);
         kt_poke16(*c, kt_lin(c->cs, 0x597E), steps[rand.below(3)]);
         kt_poke16(*c, kt_lin(c->cs, 0x597C), rand.below(2) ? c->di : (uint16_t)(c->di + rand.below(3) - 1));
     }));
