@@ -58,6 +58,10 @@ std::vector<KtGenRow> rows() {
     // for a width over 40, on into the generic path, as its differential
     // cases allow it.
     r.push_back(kt_gen_row(0x15EE).with_ahead(10));
+    // The view save draws the view (its page copy runs natively); the clear
+    // of both pages flips them natively between its clears.
+    r.push_back(kt_gen_row(0x06A1).with_ahead(AHEAD).with_callees({0x1093}));
+    r.push_back(kt_gen_row(0x06F4).with_callees({0x0679}));
     // The SCROLL sequence charges all its instructions before its first
     // call: at the display controller's waits the translation is ahead.
     r.push_back(kt_gen_row(0x46AA).with_ahead(16));
