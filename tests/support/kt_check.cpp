@@ -125,6 +125,14 @@ std::vector<KtCheckListing> build_registry() {
     rows.push_back(plain("GRPGDC.COM", "text", [] { return kt_grp_text_listing(kt_grp_gdc); }));
     rows.push_back(plain("VIRURA.COM", "text", [] { return kt_grp_text_listing(kt_grp_egc); }));
     rows.push_back(plain("en/VIRURA.COM", "text", [] { return kt_grp_text_listing(kt_grp_egc, true); }));
+    // Their display controller and GRCG routines.
+    rows.push_back(plain("GRPGDC.COM", "display controller and GRCG", [] { return kt_grp_grcg_listing(kt_grp_gdc); }));
+    rows.push_back(plain("VIRURA.COM", "GRCG", [] { return kt_grp_grcg_listing(kt_grp_egc); }));
+    rows.push_back(plain("en/VIRURA.COM", "display controller and GRCG", [] { return kt_grp_grcg_listing(kt_grp_egc, true); }));
+    // Their cell puts.
+    rows.push_back(plain("GRPGDC.COM", "cell puts", [] { return kt_grp_cells_listing(kt_grp_gdc); }));
+    for (const char* program : {"VIRURA.COM", "en/VIRURA.COM"})
+        rows.push_back(plain(program, "cell puts", [] { return kt_grp_cells_listing(kt_grp_egc); }));
     // The sprite puts of the driver without the EGC: the dispatcher and the
     // members of every width.
     rows.push_back(plain("GRPGDC.COM", "sprite puts", [] { return kt_grp_put_listing(kt_grp_gdc); }));

@@ -201,6 +201,26 @@ std::string kt_grp_text_listing(const KtGrpBuild& b, bool english) {
     return kt_listing_head(0) + (english ? "%define ENGLISH_CONVERSION\n" : "") + kt_grp_text_egc_listing_body;
 }
 
+// The display controller and GRCG routines' listings
+// (kt_grp_grcg_*_listing_body.asm, the piece kt_grp_grcg.inc with each
+// build's offsets).
+extern const char* const kt_grp_grcg_gdc_listing_body;
+extern const char* const kt_grp_grcg_egc_listing_body;
+
+std::string kt_grp_grcg_listing(const KtGrpBuild& b, bool english) {
+    if (&b == &kt_grp_gdc) return kt_listing_head(0) + kt_grp_grcg_gdc_listing_body;
+    return kt_listing_head(0) + (english ? "%define GDC_ROUTINES\n" : "") + kt_grp_grcg_egc_listing_body;
+}
+
+// The cell puts' listings (kt_grp_cells_*_listing_body.asm, the piece
+// kt_grp_cells.inc with each build's offset).
+extern const char* const kt_grp_cells_gdc_listing_body;
+extern const char* const kt_grp_cells_egc_listing_body;
+
+std::string kt_grp_cells_listing(const KtGrpBuild& b) {
+    return kt_listing_head(0) + (&b == &kt_grp_gdc ? kt_grp_cells_gdc_listing_body : kt_grp_cells_egc_listing_body);
+}
+
 std::string kt_grp_passes_listing(const KtGrpBuild& b) {
     char v[256];
     snprintf(v, sizeof v,

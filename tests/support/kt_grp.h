@@ -89,6 +89,14 @@ std::string kt_grp_passes_listing(const KtGrpBuild& b);
 // every entry, return offset and polling key the build's description states
 // asserted; english: the English build's code conversion.
 std::string kt_grp_text_listing(const KtGrpBuild& b, bool english = false);
+// The display controller and GRCG routines of build b as nasm source: the
+// tile colour and GRCG switch-off with their far services, and the command
+// and parameter writes, the SCROLL sequence and the scroll service's tail
+// (not for the Japanese EGC build, whose own listing holds those).
+std::string kt_grp_grcg_listing(const KtGrpBuild& b, bool english = false);
+// The cell puts of build b as nasm source (the 16 x 8 cell and the tall
+// cell, their entries inside them).
+std::string kt_grp_cells_listing(const KtGrpBuild& b);
 // A clipped pass's input in build b at driver segment `seg`: the put
 // variables (width w, rows, stride, plane size stride x height, colour),
 // seeded source bytes at 6400h:0000h-0FFFh, both pages random, access page

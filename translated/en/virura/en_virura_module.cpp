@@ -8,8 +8,9 @@
 // The conversion sends the English text code 82h:nn (nn 00h-7Fh) to the ROM
 // code 09h:nn: the trail keeps its value below 80h (SUB AL,00h), loses 1
 // from 80h and 5Fh from 9Fh on (after the decrement, SUB AL,5Eh), and the
-// row loses 1Ah.
-const ViruraBuild virura_build_en = {{0x00, 0x5E, 0x1A}};
+// row loses 1Ah. The parameter write pauses between its two bytes with
+// one instruction that does nothing.
+const ViruraBuild virura_build_en = {{0x00, 0x5E, 0x1A}, 1};
 
 const ModuleDescriptor en_virura_module = {"en/VIRURA.COM", VIRURA_IMAGE, virura_entries,
                                            0x5e7022d7c255ffbeull, &virura_module, &virura_build_en};

@@ -126,10 +126,13 @@ extern const ModuleEntry virura_entries[];
 
 // What the driver's two builds do differently: the immediates of the
 // code conversion at 48AEh (the ROM rows of the English build's text code
-// 82h:nn). virura_build hands out the running program's record: the English
-// one is translated/en/virura's.
+// 82h:nn), and the pause of the parameter write at 46E6h between its two
+// bytes (the English build's: one instruction that does nothing).
+// virura_build hands out the running program's record: the English one is
+// translated/en/virura's.
 struct ViruraBuild {
     GrpConvertSteps convert;
+    uint8_t param_pause;
 };
 extern const ViruraBuild virura_build_ja;
 const ViruraBuild* virura_build(const CpuState* cpu);

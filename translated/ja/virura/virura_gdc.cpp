@@ -13,6 +13,11 @@ void virura_4779(CpuState* cpu) { grpsvc_grcg_off(cpu); }
 void virura_4723(CpuState* cpu) { grpsvc_colour_service(cpu, &gdc); }
 void virura_472f(CpuState* cpu) { grpsvc_grcg_off_service(cpu, &gdc); }
 void virura_46db(CpuState* cpu) { grpsvc_gdc_command(cpu, &gdc); }
-void virura_46e6(CpuState* cpu) { grpsvc_gdc_param(cpu, &gdc, GRPSVC_PARAM_ENTRY); }
+// The parameter write, with the build's pause between its bytes.
+void virura_46e6(CpuState* cpu) {
+    GrpGdcLayout lay = gdc;
+    lay.param_tail_count = (uint8_t)(lay.param_tail_count + virura_build(cpu)->param_pause);
+    grpsvc_gdc_param(cpu, &lay, GRPSVC_PARAM_ENTRY);
+}
 void virura_46f7(CpuState* cpu) { grpsvc_scroll_sequence(cpu, &gdc); }
 void virura_4695(CpuState* cpu) { grpsvc_scroll(cpu, &gdc, GRPSVC_SCROLL_ENTRY); }

@@ -5,7 +5,7 @@
 
 const ModuleEntry virura_entries[] = {RT_ENTRY_ROWS(VIRURA_ENTRIES, virura) RT_ENTRY_END};
 
-const ViruraBuild virura_build_ja = {{0x1F, 0x7D, 0x20}};
+const ViruraBuild virura_build_ja = {{0x1F, 0x7D, 0x20}, 0};
 
 const ViruraBuild* virura_build(const CpuState* cpu) {
     return (const ViruraBuild*)rt_program_build(cpu, &virura_module);

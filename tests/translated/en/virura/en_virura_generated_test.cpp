@@ -33,6 +33,12 @@ std::vector<KtGenRow> rows() {
     r.push_back(kt_gen_row(0x163B).with_ahead(10));
     r.push_back(kt_gen_row(0x1660).with_ahead(10));
     r.push_back(kt_gen_row(0x1680).with_ahead(1));
+    // Inside the cell puts: the caller's registers (PUSHA), DS and ES pushed.
+    const std::vector<uint16_t> cell_frame = {0x1111, 0x2222, 0x3333, 0x4444, 0x7F00, 0x5555, 0x6666, 0x7777, 0x0500, 0xA800};
+    for (uint16_t off : {0x12C0, 0x1360, 0x13B0, 0x1400}) r.push_back(kt_gen_row(off).far_call().with_pushed(cell_frame));
+    // The SCROLL sequence charges all its instructions before its first
+    // call: at the display controller's waits the translation is ahead.
+    r.push_back(kt_gen_row(0x46F7).with_ahead(16));
     return r;
 }
 

@@ -92,11 +92,11 @@ struct GrpgdcBlocksDiff : GbFixture {
     }
 };
 
-// The listing's offsets are the description's (offset_is in the listing);
-// the stream's bytes at 03CFh-050Dh are two word moves and a line step per
-// row.
+// The listing's offsets are the description's (offset_is in the listing),
+// up to the end of the view restore; the stream's bytes at 03CFh-050Dh are
+// two word moves and a line step per row.
 TEST_F(GrpgdcBlocksDiff, ListingAssemblesAtTheStatedOffsets) {
-    ASSERT_EQ(code.size(), 0x062Au);
+    ASSERT_EQ(code.size(), 0x06F4u);
     EXPECT_EQ(code[0x03CF], 0x56);  // PUSH SI
     for (int k = 0; k < 16; k++) {
         EXPECT_EQ(code[0x03DC + 4 * k], 0xA5);  // MOVSW

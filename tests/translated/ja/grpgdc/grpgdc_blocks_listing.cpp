@@ -14,3 +14,11 @@ extern const char* const grpgdc_blocks_listing_body;
 std::string grpgdc_blocks_listing_source() { return kt_listing_head(0) + grpgdc_blocks_listing_body; }
 
 [[maybe_unused]] static const bool checked = kt_check_register("GRPGDC.COM", "block layer", grpgdc_blocks_listing_source);
+
+// The screen services' listing (grpgdc_screen_listing_body.asm): the view
+// save, the page clears, the halftone and the attribute test's switch.
+extern const char* const grpgdc_screen_listing_body;
+static std::string grpgdc_screen_listing_source() { return kt_listing_head(0) + grpgdc_screen_listing_body; }
+
+[[maybe_unused]] static const bool screen_checked =
+    kt_check_register("GRPGDC.COM", "screen services", grpgdc_screen_listing_source);

@@ -83,14 +83,19 @@ row_end equ 0x5967
 row equ 0x5968
 x equ 0x596B
 y equ 0x596D
+map_seg equ 0x5969
 w equ 0x596F
+h equ 0x5971
 cells equ 0x5973
 bands equ 0x5975
 lines equ 0x5977
 tile_row equ 0x5978
 edge_row equ 0x597A
+last_x equ 0x597C
+x_step equ 0x597E
 edge_width equ 0x5980
 edge_lines equ 0x5981
+tiles_locked equ 0x598F
 attr equ 0x5992
 
 gap_to 0x004C
@@ -138,7 +143,136 @@ plane_copy:
     ret
 offset_is 0x0092
 
-gap_to 0x01E5
+gap_to 0x00B0
+offset_is 0x00B0        ; block map draw
+    pusha
+    push ds
+    push es
+    mov ax, si
+    mov [cs:x], di
+    mov [cs:y], bx
+    mov [cs:w], cx
+    mov [cs:h], dx
+    mov [cs:map_seg], ds
+    mov si, 4
+    or ax, ax
+    jnz short .window
+    cmp byte [cs:tiles_locked], 0
+    jz short .settle
+    push cs
+    call view_restore
+offset_is 0x00E1
+    jmp .leave
+.settle:
+    mov ax, [cs:x]
+    mov bx, [cs:last_x]
+    cmp ax, bx
+    jz short .odd_x
+    mov cx, 1
+    sub bx, ax
+    jb short .store_step
+    mov cx, 0xFFFF
+.store_step:
+    mov [cs:x_step], cx
+    jmp short .keep_x
+offset_is 0x0102
+.odd_x:
+    ; an odd x that repeats moves one byte in the last direction and uses
+    ; the step up (the forms give the stated counts, three for the test and
+    ; eight with the move, and fill the room to 016Fh with the plan)
+    and ax, 1
+    or ax, ax
+    jz short .keep_x
+    mov ax, [cs:x]
+    add ax, [cs:x_step]
+    mov [cs:x], ax
+    mov ax, 0
+    mov [cs:x_step], ax
+.keep_x:
+    mov ax, [cs:x]
+    mov [cs:last_x], ax
+.window:
+    cmp byte [cs:row_first], 0xFF
+    jnz short .plan
+    jmp .leave
+.plan:
+    ; SI = 4 + (y >> 4) W + (x >> 2), BP = SI + W H; one cell further and
+    ; DX = 4 - (x AND 3) when x AND 3 is not 0 (18 instructions: the shift
+    ; by four one bit at a time; SI and BP stepped by ADD in the room left)
+    mov ax, [cs:y]
+    shr ax, 1
+    shr ax, 1
+    shr ax, 1
+    shr ax, 1
+    mul word [cs:w]
+    add si, ax
+    mov ax, [cs:x]
+    shr ax, 2
+    add si, ax
+    mov bp, si
+    mov ax, [cs:w]
+    mul word [cs:h]
+    add bp, ax
+    xor dx, dx
+    mov ax, [cs:x]
+    and ax, 3
+    jz short .first_band
+    add si, 1
+    add bp, 1
+    mov dx, 4
+    sub dx, ax
+.first_band:
+offset_is 0x016F
+    push bp
+    push si
+    mov byte [cs:row], 0
+    call 0x01E5
+offset_is 0x017A
+    mov word [cs:bands], 12
+    cmp byte [cs:lines], 0x10
+    jz short .bands
+    mov word [cs:bands], 11
+offset_is 0x0190
+.bands:
+    mov word [cs:cells], 20
+    push bp
+    push si
+    push dx
+.cells:
+    call 0x0393
+offset_is 0x019D
+    dec word [cs:cells]
+offset_is 0x01A2
+    jnz .cells
+    pop dx
+    add dx, 0x0500
+    inc byte [cs:row]
+    pop si
+    pop bp
+    add si, [cs:w]
+    add bp, [cs:w]
+    dec word [cs:bands]
+offset_is 0x01BF
+    jnz .bands
+    cmp byte [cs:lines], 0x10
+    jz short .edge
+    call 0x023A
+offset_is 0x01CC
+.edge:
+    pop si
+    pop bp
+    mov ax, [cs:map_seg]
+    mov ds, ax
+    call 0x0262
+offset_is 0x01D7
+.leave:
+    pop es
+    pop ds
+    popa
+    mov di, [cs:x]
+    mov bx, [cs:y]
+    retf
+offset_is 0x01E5
 offset_is 0x01E5        ; top partial band
     mov ax, [cs:y]
     and ax, 0x0F
@@ -441,3 +575,22 @@ offset_is 0x0628
     pop si
     ret
 offset_is 0x062A
+
+gap_to 0x06D8
+offset_is 0x06D8        ; saved view given up
+    mov byte [cs:tiles_locked], 0
+    retf
+offset_is 0x06DF        ; view restore: lines 200-391 back to lines 0-191
+view_restore:
+    push ds
+    mov ax, 0xA800
+    mov ds, ax
+    mov ax, 0xA800              ; loaded again: ten instructions in the room to 06F2h
+    mov es, ax
+    mov si, 0x3E80
+    xor di, di
+    call 0x004C
+offset_is 0x06F2
+    pop ds
+    retf
+offset_is 0x06F4

@@ -17,6 +17,28 @@ std::vector<KtGenRow> rows() {
     const uint16_t map = KT_GRP_GENERATED_SOURCE;
     std::vector<KtGenRow> r;
     // The bottom partial band (023Ah) runs the top band's cell loop.
+    // The block map draw charges a stretch before its calls; its entry at
+    // the band loop charges its exit before the call of the left edge
+    // column. Its inner entries find the caller's registers (PUSHA), DS and
+    // ES pushed, and at the band loop the first band's BP and SI over them.
+    const std::vector<uint16_t> frame = {0x1111, 0x2222, 0x3333, 0x4444, 0x7F00, 0x5555, 0x0004, 0x6666, map, 0xA800};
+    std::vector<uint16_t> band_frame = frame;
+    band_frame.insert(band_frame.end(), {(uint16_t)(MAP_SI + 40 * 30), MAP_SI});
+    r.push_back(kt_gen_row(0x0102).with_ahead(AHEAD).with_pushed(frame));
+    r.push_back(kt_gen_row(0x0190).with_ahead(AHEAD).with_pushed(band_frame));
+    // Half the views on a band's first line (no partial band); mostly mode
+    // 0, the tile store locked now and then, x as a last call left it or one
+    // off: the x step set, or an odd x settled by the step (+1, -1 or used
+    // up). The budget lets a whole view be drawn.
+    r.push_back(kt_gen_row(0x00B0).with_ahead(AHEAD).with_budget(100000).with_setup([](CpuState* c, KtGenRand& rand) {
+        if (rand.below(2)) c->bx &= 0xFFF0;
+        if (rand.below(4) == 0) return;
+        static const uint16_t steps[] = {1, 0xFFFF, 0};
+        c->si = 0;
+        kt_poke8(*c, kt_lin(c->cs, 0x598F), rand.below(4) == 0);
+        kt_poke16(*c, kt_lin(c->cs, 0x597E), steps[rand.below(3)]);
+        kt_poke16(*c, kt_lin(c->cs, 0x597C), rand.below(2) ? c->di : (uint16_t)(c->di + rand.below(3) - 1));
+    }));
     for (uint16_t off : {0x01E5, 0x023A, 0x0262, 0x0280, 0x02D0, 0x050E, 0x0570})
         r.push_back(kt_gen_row(off).with_ahead(AHEAD));
     // Inside the cell of a partial band: DS and the map SI pushed, then the
@@ -36,6 +58,13 @@ std::vector<KtGenRow> rows() {
     // for a width over 40, on into the generic path, as its differential
     // cases allow it.
     r.push_back(kt_gen_row(0x15EE).with_ahead(10));
+    // The view save draws the view (its page copy runs natively); the clear
+    // of both pages flips them natively between its clears.
+    r.push_back(kt_gen_row(0x06A1).with_ahead(AHEAD).with_callees({0x1093}));
+    r.push_back(kt_gen_row(0x06F4).with_callees({0x0679}));
+    // The SCROLL sequence charges all its instructions before its first
+    // call: at the display controller's waits the translation is ahead.
+    r.push_back(kt_gen_row(0x46AA).with_ahead(16));
     // The put dispatcher's generic path runs ahead over its calls; its
     // width and rows at least one (none is 65536 passes, past the budget,
     // where runs ahead of each other stop apart).

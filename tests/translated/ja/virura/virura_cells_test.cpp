@@ -8,13 +8,24 @@
 
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_check.h"
+#include "tests/support/kt_diff.h"
 #include "tests/support/kt_polls.h"
 #include "tests/support/kt_virura.h"
 #include "translated/ja/virura/virura.h"
 
+// The English build's halftone listing (en_virura_halftone_listing_body.asm).
+extern const char* const en_virura_halftone_listing_body;
+
 namespace virura_cells_test {
 
 namespace {
+
+// The halftone and the attribute flag's service stand at the same offsets,
+// with the same steps, in both builds: the English build's listing holds
+// them.
+std::string halftone_listing() { return kt_listing_head(0) + en_virura_halftone_listing_body; }
+[[maybe_unused]] const bool halftone_checked = kt_check_register("VIRURA.COM", "halftone", halftone_listing);
 
 const uint16_t TABLE_DS = 0x5000, TABLE_SI = 0x0040;  // 256 records of 80 bytes
 

@@ -7,6 +7,7 @@
 #include "runtime/pc98/pc98.h"
 #include "runtime/pc98/video.h"
 #include "tests/support/kt_diff.h"
+#include "tests/support/kt_grp.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_virura.h"
 #include "tests/translated/ja/virura/virura_listing.h"
@@ -29,6 +30,14 @@ struct ViruraDiff : KtViruraTest, KtViruraBuild {
         // The listing from the first code byte on; the service table stays.
         if (code.size() > 0x4C)
             kt_image_put(s.image, 0x4C, KtBytes(code.begin() + 0x4C, code.end()));
+        // The English build pauses between the two bytes of a parameter
+        // word: its display controller routines after the scroll service's
+        // set-up are the shared listing's.
+        if (build_module() == &en_virura_module) {
+            KtBytes gdc;
+            EXPECT_TRUE(kt_nasm(kt_grp_grcg_listing(kt_grp_egc, true), &gdc, &error)) << error;
+            if (gdc.size() >= 0x4721) kt_image_put(s.image, 0x46D6, KtBytes(gdc.begin() + 0x46D6, gdc.begin() + 0x4721));
+        }
         s.seg = seg;
         s.sp = 0x7F00;  // inside the driver area, above the image
         s.entry = entry;
