@@ -666,13 +666,17 @@ const uint64_t KT_JO_GEN_TITLE_BUDGET = 7000000;
 const uint16_t KT_JO_GEN_MENUS[] = {0x02A9, 0x0365, 0x03E8, 0x0402, 0x0418, 0x0640, 0x06A0};
 
 // The menus' rows with their keys; the title's inner entries under the
-// frame of its entry (PUSHA, DS and ES), which its end pops before its RET.
+// frame of its entry (PUSHA, DS and ES), which its end pops before its RET,
+// and 0365h (the cursor's effect) with BX and DX pushed on it, which it pops
+// first (else its RET takes the word above the stack's top).
 inline std::vector<KtGenRow> kt_jo_menu_rows(std::vector<uint16_t> callees) {
     std::vector<KtGenRow> rows;
     for (uint16_t off : KT_JO_GEN_MENUS) {
         KtGenRow r = kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_menu_input);
         if (!callees.empty()) r.with_callees(callees);
-        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(kt_jo_gen_pusha_ds_es());
+        std::vector<uint16_t> pushed = kt_jo_gen_pusha_ds_es();
+        if (off == 0x0365) pushed.insert(pushed.end(), {0x0B0B, 0x0C0C});
+        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(pushed);
         rows.push_back(r);
     }
     return rows;
