@@ -271,8 +271,8 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
 // one short, and no sound (the song's and the effect's ends at once), so
 // that the tally reaches its wait of 20 vertical syncs; one state in four
 // as drawn. The machine's rate low (kt_jo_gen_menu_input), so that its
-// idle frames (the idle frame, which no listing holds, run natively in
-// both runs) and its waits end within the budget.
+// idle frames (run natively in both runs, which keeps the row short) and
+// its waits end within the budget.
 inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms);
 inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
@@ -281,6 +281,18 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+    kt_jo_gen_rate(c, 40);
+}
+// Frames of play at a low machine rate (so that their waits end within the
+// budget), without sound (the song's end at once); in three states of four
+// the object records free, whose drawn behaviour indices would leave the
+// stage overlay's tables.
+inline void kt_jo_gen_quiet_frames(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+    if (rand.below(4))
+        for (unsigned n = 0; n < JO_OBJ_COUNT; n++)
+            kt_poke8(*c, kt_lin(d, (uint16_t)(jo_object_at(n) + JO_OBJ_ACTIVE)), 0);
     kt_jo_gen_rate(c, 40);
 }
 // A life lost: health 0, the stage not cleared, lives to take; in place
@@ -716,6 +728,20 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x198A)
             .with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_MAGLOAD, rand); })
             .with_budget(KT_JO_GEN_LOAD_BUDGET),
+        // The guarded load of a named file: in one state of two into ES:BX
+        // up to a few bytes past the file buffer's last byte (the sentinel),
+        // which the file's byte there changes but where it is 5Ch: the
+        // program's message and its end.
+        kt_gen_row(0x1B54)
+            .with_setup([](CpuState* c, KtGenRand& rand) {
+                kt_jo_gen_file(c, rand);
+                if (rand.below(2)) return;
+                const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
+                c->es = (uint16_t)(L + JO_SEG_FILE_BUFFER + (JO_SENTINEL >> 4));
+                c->bx = (uint16_t)rand.below(0x10);
+                c->cx = (uint16_t)(0x10 - c->bx + rand.below(8));
+            })
+            .with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
@@ -984,6 +1010,27 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // start and end: past their waits for the vertical syncs.
     for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage start's end and the frame loop: the idle frame, the fade-in
+    // and frames of play, the stage cleared in one state of three (the jump
+    // to the stage-clear path).
+    rows.push_back(kt_gen_row(0x00C8).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+        kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), rand.below(3) == 0);
+        kt_jo_gen_quiet_frames(c, rand);
+    }));
+    // The game over: the music's fade, its 40 idle frames, the loads of its
+    // effects and song, the frames with the text and the menu it jumps to
+    // (the string routines, which the Japanese build's listings lack, run
+    // natively in both runs).
+    rows.push_back(kt_gen_row(0x010F)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_quiet_frames)
+                       .with_callees({0x08A4, 0x08CB}));
+    // The start-up from the status line's sheet on, its name the fixture's
+    // file: the set-up and the title, which waits for its keys.
+    rows.push_back(kt_gen_row(0x0032).with_budget(KT_JO_GEN_LOAD_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand);
+    }));
     // The title, its options and the game-over menu with keys pressed.
     for (const KtGenRow& r : kt_jo_menu_rows({})) rows.push_back(r);
     // The stage title.
@@ -999,9 +1046,9 @@ inline std::vector<KtGenRow> kt_jo_rows() {
                        .with_budget(KT_JO_GEN_FRAMES_BUDGET)
                        .with_setup(kt_jo_gen_short_tally)
                        .with_callees({0x0145}));
-    // The state check at a lost life: its ten idle frames (the idle frame,
-    // which no listing holds, run natively in both runs), the fades and the
-    // frames between them.
+    // The state check at a lost life: its ten idle frames (the idle frame
+    // run natively in both runs, which keeps the row short), the fades and
+    // the frames between them.
     rows.push_back(kt_gen_row(0x3A69).with_budget(6 * KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_lost_life).with_callees({0x0145}));
     return rows;
 }
