@@ -151,6 +151,21 @@ inline void kt_jo_gen_divisible(uint16_t dx, uint16_t* dy) {
     if ((y < 0 ? -y : y) >= limit) *dy = (uint16_t)(int16_t)(y / 2048);
 }
 
+// A displacement (dx, dy) for the direction finder: as drawn (made
+// divisible) in half the states, else (0, 0), (0, dy), (dx, 0) or dy =
+// 8000h (dx below 32 in one such state of two, which the halving of both
+// leaves 0).
+inline void kt_jo_gen_direction(uint16_t* dx, uint16_t* dy, KtGenRand& rand) {
+    switch (rand.below(10)) {
+    case 0: *dx = 0, *dy = 0; break;
+    case 1: *dx = 0; break;
+    case 2: *dy = 0; break;
+    case 3: *dy = 0x8000; if (rand.below(2)) *dx = (uint16_t)rand.below(32); break;
+    case 4: *dy = 0x8000; break;
+    default: break;
+    }
+    kt_jo_gen_divisible(*dx, dy);
+}
 // A small signed value: a position difference inside a map.
 inline uint16_t kt_jo_gen_near(KtGenRand& rand) { return (uint16_t)((int)rand.below(1601) - 800); }
 
@@ -209,6 +224,23 @@ inline void kt_jo_gen_fixed_name(CpuState* c, uint16_t at, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, at), 0);
     kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
     kt_jo_gen_forwards(c, rand);
+}
+// A slot load's request: slot AX (0-3), DS:DX and DS:BX the name of the
+// fixture's small file; the slot's load pointer 1-16 bytes below the
+// sentinel in one state of two, else in the map's area.
+inline void kt_jo_gen_slot_over(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t name = 0x3000;
+    kt_poke8(*c, kt_lin(d, name), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(name + 1)), "KTGENS");
+    c->ds = d;
+    c->dx = c->bx = name;
+    c->ax = (uint16_t)rand.below(4);
+    kt_jo_gen_forwards(c, rand);
+    const uint16_t at = (uint16_t)(JO_SLOT_LOAD_AT + 4 * c->ax);
+    kt_poke16(*c, kt_lin(d, at), (uint16_t)rand.below(16));
+    kt_poke16(*c, kt_lin(d, (uint16_t)(at + 2)),
+              (uint16_t)(rand.below(2) ? L + JO_SEG_FILE_BUFFER + (JO_SENTINEL >> 4) : L + JO_SEG_MAP));
 }
 // A host service's number, of the enemy or the story table; the service
 // runs from the state as drawn.
@@ -1002,9 +1034,21 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
         kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
-        // The direction finder: a displacement its division takes.
-        kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
-        kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
+        // The direction finder: a displacement its division takes, one
+        // state in two on an axis or at dy = 8000h.
+        kt_gen_row(0x6D40).with_states(64).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_jo_gen_direction(&c->cx, &c->dx, rand);
+        }),
+        kt_gen_row(0x6D52).with_states(64).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_jo_gen_direction(&c->bx, &c->cx, rand);
+        }),
+        // The loads of a picture into a slot and of a slot's sheet and
+        // table: the small file of the fixture, in one state of two at a slot
+        // pointer a few bytes below the file buffer's last byte (the
+        // sentinel), which the file then changes: the program's message and
+        // its end.
+        kt_gen_row(0x19A6).with_setup(kt_jo_gen_slot_over).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x1680).with_setup(kt_jo_gen_slot_over).with_budget(KT_JO_GEN_LOAD_BUDGET),
     };
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
