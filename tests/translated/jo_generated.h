@@ -327,13 +327,15 @@ inline void kt_jo_gen_quiet_frames(CpuState* c, KtGenRand& rand) {
             kt_poke8(*c, kt_lin(d, (uint16_t)(jo_object_at(n) + JO_OBJ_ACTIVE)), 0);
     kt_jo_gen_rate(c, 40);
 }
-// A life lost: health 0, the stage not cleared, lives to take; in place
+// A life lost: health 0, the stage not cleared (one state in eight alive,
+// one cleared: the state check's two early returns), lives to take; in place
 // while the schedule is held (one state in two), else the full path with
 // its fades (the music kept in one state of four).
 inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
-    kt_poke8(*c, kt_lin(d, JO_HEALTH), 0);
-    kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), 0);
+    const uint32_t pick = rand.below(8);
+    kt_poke8(*c, kt_lin(d, JO_HEALTH), pick == 0 ? (uint8_t)(1 + rand.below(6)) : 0);
+    kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), pick == 1);
     kt_poke8(*c, kt_lin(d, JO_COUNT_99), (uint8_t)(1 + rand.below(9)));
     kt_poke8(*c, kt_lin(d, JO_SCHEDULE_HOLD), (uint8_t)(rand.below(2) ? 1 : 0));
     kt_poke8(*c, kt_lin(d, JO_KEEP_MUSIC), (uint8_t)(rand.below(4) == 0));
@@ -1052,8 +1054,29 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     };
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
-    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
+    for (uint16_t off : {0x018D, 0x0210, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage-clear path with little to count (its tally's idle frames run
+    // natively in both runs), so that it reaches the finish entry, the
+    // advance and the fade.
+    rows.push_back(kt_gen_row(0x0197)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_short_tally)
+                       .with_callees({0x0145}));
+    // Its end: the picture between stages until a button, then slot 0
+    // reloaded (the fixture's files, the slot's pointer in the map's area)
+    // and the jump to the stage start.
+    rows.push_back(kt_gen_row(0x0229).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        kt_jo_gen_stage_picture(c, rand);
+        const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+        for (uint16_t at : {(uint16_t)0x9C7E, (uint16_t)0x9C89}) {
+            kt_poke8(*c, kt_lin(d, at), 0);
+            kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), "KTGENS");
+        }
+        kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT), 0);
+        kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT + 2), (uint16_t)(L + JO_SEG_MAP));
+        kt_poke16(*c, kt_lin(d, JO_SLOT_TABLES), 0x3000);
+    }));
     // The stage start's end and the frame loop: the idle frame, the fade-in
     // and frames of play, the stage cleared in one state of three (the jump
     // to the stage-clear path).
