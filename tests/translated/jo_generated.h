@@ -58,6 +58,16 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENDEC", kt_jo_decoder_file());
         put_game_file("KTGENDRV", kt_jo_grp_file(0));
         kt_jo_quick_stage_titles = false;
+        // The fades (graphics services 13 and 14) note their palette's
+        // offset SI in the data segment's free room at F000h + 2n, so that
+        // the comparison of memory sees what a caller passes them.
+        for (int b = 0; b < 2; b++)
+            for (int n : {13, 14})
+                kt_jo_answer(kt_jo_grp(b, n), [n](CpuState* c) {
+                    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+                    rt_write16(c, d, (uint16_t)(0xF000 + 2 * n), c->si);
+                    kt_jo_retf(c);
+                });
         // The BIOS's block move into extended memory, which the machine
         // lacks: the tests' stand-in in both runs.
         kt_int_hook(cpu, 0x1F, kt_jo_block_move);
