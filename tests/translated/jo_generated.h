@@ -1087,6 +1087,14 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT + 2), (uint16_t)(L + JO_SEG_MAP));
         kt_poke16(*c, kt_lin(d, JO_SLOT_TABLES), 0x3000);
     }));
+    // The program's entry and the two after its first pushes, on a stack of
+    // their own below the one the start-up sets (as DOS's would be), so
+    // that the words pushed there, never popped, stay to be compared.
+    for (uint16_t off : {0x0000, 0x0001, 0x0002})
+        rows.push_back(kt_gen_row(off).with_setup([](CpuState* c, KtGenRand&) {
+            c->ss = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_FILE_BUFFER);
+            c->sp = 0x0100;
+        }));
     // The stage start's end and the frame loop: the idle frame, the fade-in
     // and frames of play, the stage cleared in one state of three (the jump
     // to the stage-clear path).
