@@ -227,6 +227,7 @@ std::vector<KtCheckListing> build_registry() {
         {"extended memory", [](uint16_t L) { return en_jo_extended_listing(jo_seg(L, JO_SEG_DATA)); }},
         {"files", [](uint16_t L) { return en_jo_files_listing(jo_seg(L, JO_SEG_DATA)); }},
         {"input", [](uint16_t L) { return en_jo_input_listing(jo_seg(L, JO_SEG_DATA)); }},
+        {"main routine", [](uint16_t L) { return en_jo_main_routine_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_STACK)); }},
         {"frame", [](uint16_t L) { return en_jo_frame_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_STORY_AREA)); }},
         {"continue", [](uint16_t L) { return en_jo_continue_listing(jo_seg(L, JO_SEG_DATA)); }},
         {"object pass", [](uint16_t L) { return en_jo_object_pass_listing(jo_seg(L, JO_SEG_DATA), jo_seg(L, JO_SEG_ENEMY_AREA)); }},

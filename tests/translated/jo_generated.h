@@ -58,6 +58,16 @@ struct JoGeneratedTest : JoFlowTest {
         put_game_file("KTGENDEC", kt_jo_decoder_file());
         put_game_file("KTGENDRV", kt_jo_grp_file(0));
         kt_jo_quick_stage_titles = false;
+        // The fades (graphics services 13 and 14) note their palette's
+        // offset SI in the data segment's free room at F000h + 2n, so that
+        // the comparison of memory sees what a caller passes them.
+        for (int b = 0; b < 2; b++)
+            for (int n : {13, 14})
+                kt_jo_answer(kt_jo_grp(b, n), [n](CpuState* c) {
+                    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+                    rt_write16(c, d, (uint16_t)(0xF000 + 2 * n), c->si);
+                    kt_jo_retf(c);
+                });
         // The BIOS's block move into extended memory, which the machine
         // lacks: the tests' stand-in in both runs.
         kt_int_hook(cpu, 0x1F, kt_jo_block_move);
@@ -151,6 +161,21 @@ inline void kt_jo_gen_divisible(uint16_t dx, uint16_t* dy) {
     if ((y < 0 ? -y : y) >= limit) *dy = (uint16_t)(int16_t)(y / 2048);
 }
 
+// A displacement (dx, dy) for the direction finder: as drawn (made
+// divisible) in half the states, else (0, 0), (0, dy), (dx, 0) or dy =
+// 8000h (dx below 32 in one such state of two, which the halving of both
+// leaves 0).
+inline void kt_jo_gen_direction(uint16_t* dx, uint16_t* dy, KtGenRand& rand) {
+    switch (rand.below(10)) {
+    case 0: *dx = 0, *dy = 0; break;
+    case 1: *dx = 0; break;
+    case 2: *dy = 0; break;
+    case 3: *dy = 0x8000; if (rand.below(2)) *dx = (uint16_t)rand.below(32); break;
+    case 4: *dy = 0x8000; break;
+    default: break;
+    }
+    kt_jo_gen_divisible(*dx, dy);
+}
 // A small signed value: a position difference inside a map.
 inline uint16_t kt_jo_gen_near(KtGenRand& rand) { return (uint16_t)((int)rand.below(1601) - 800); }
 
@@ -209,6 +234,23 @@ inline void kt_jo_gen_fixed_name(CpuState* c, uint16_t at, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, at), 0);
     kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), rand.below(2) ? "KTGENP" : "KTGENF");
     kt_jo_gen_forwards(c, rand);
+}
+// A slot load's request: slot AX (0-3), DS:DX and DS:BX the name of the
+// fixture's small file; the slot's load pointer 1-16 bytes below the
+// sentinel in one state of two, else in the map's area.
+inline void kt_jo_gen_slot_over(CpuState* c, KtGenRand& rand) {
+    const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+    const uint16_t name = 0x3000;
+    kt_poke8(*c, kt_lin(d, name), 0);
+    kt_poke_str(*c, kt_lin(d, (uint16_t)(name + 1)), "KTGENS");
+    c->ds = d;
+    c->dx = c->bx = name;
+    c->ax = (uint16_t)rand.below(4);
+    kt_jo_gen_forwards(c, rand);
+    const uint16_t at = (uint16_t)(JO_SLOT_LOAD_AT + 4 * c->ax);
+    kt_poke16(*c, kt_lin(d, at), (uint16_t)rand.below(16));
+    kt_poke16(*c, kt_lin(d, (uint16_t)(at + 2)),
+              (uint16_t)(rand.below(2) ? L + JO_SEG_FILE_BUFFER + (JO_SENTINEL >> 4) : L + JO_SEG_MAP));
 }
 // A host service's number, of the enemy or the story table; the service
 // runs from the state as drawn.
@@ -271,8 +313,8 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
 // one short, and no sound (the song's and the effect's ends at once), so
 // that the tally reaches its wait of 20 vertical syncs; one state in four
 // as drawn. The machine's rate low (kt_jo_gen_menu_input), so that its
-// idle frames (the idle frame, which no listing holds, run natively in
-// both runs) and its waits end within the budget.
+// idle frames (run natively in both runs, which keeps the row short) and
+// its waits end within the budget.
 inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms);
 inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
@@ -283,13 +325,27 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
     kt_jo_gen_rate(c, 40);
 }
-// A life lost: health 0, the stage not cleared, lives to take; in place
+// Frames of play at a low machine rate (so that their waits end within the
+// budget), without sound (the song's end at once); in three states of four
+// the object records free, whose drawn behaviour indices would leave the
+// stage overlay's tables.
+inline void kt_jo_gen_quiet_frames(CpuState* c, KtGenRand& rand) {
+    const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+    kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
+    if (rand.below(4))
+        for (unsigned n = 0; n < JO_OBJ_COUNT; n++)
+            kt_poke8(*c, kt_lin(d, (uint16_t)(jo_object_at(n) + JO_OBJ_ACTIVE)), 0);
+    kt_jo_gen_rate(c, 40);
+}
+// A life lost: health 0, the stage not cleared (one state in eight alive,
+// one cleared: the state check's two early returns), lives to take; in place
 // while the schedule is held (one state in two), else the full path with
 // its fades (the music kept in one state of four).
 inline void kt_jo_gen_lost_life(CpuState* c, KtGenRand& rand) {
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
-    kt_poke8(*c, kt_lin(d, JO_HEALTH), 0);
-    kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), 0);
+    const uint32_t pick = rand.below(8);
+    kt_poke8(*c, kt_lin(d, JO_HEALTH), pick == 0 ? (uint8_t)(1 + rand.below(6)) : 0);
+    kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), pick == 1);
     kt_poke8(*c, kt_lin(d, JO_COUNT_99), (uint8_t)(1 + rand.below(9)));
     kt_poke8(*c, kt_lin(d, JO_SCHEDULE_HOLD), (uint8_t)(rand.below(2) ? 1 : 0));
     kt_poke8(*c, kt_lin(d, JO_KEEP_MUSIC), (uint8_t)(rand.below(4) == 0));
@@ -666,13 +722,17 @@ const uint64_t KT_JO_GEN_TITLE_BUDGET = 7000000;
 const uint16_t KT_JO_GEN_MENUS[] = {0x02A9, 0x0365, 0x03E8, 0x0402, 0x0418, 0x0640, 0x06A0};
 
 // The menus' rows with their keys; the title's inner entries under the
-// frame of its entry (PUSHA, DS and ES), which its end pops before its RET.
+// frame of its entry (PUSHA, DS and ES), which its end pops before its RET,
+// and 0365h (the cursor's effect) with BX and DX pushed on it, which it pops
+// first (else its RET takes the word above the stack's top).
 inline std::vector<KtGenRow> kt_jo_menu_rows(std::vector<uint16_t> callees) {
     std::vector<KtGenRow> rows;
     for (uint16_t off : KT_JO_GEN_MENUS) {
         KtGenRow r = kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_menu_input);
         if (!callees.empty()) r.with_callees(callees);
-        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(kt_jo_gen_pusha_ds_es());
+        std::vector<uint16_t> pushed = kt_jo_gen_pusha_ds_es();
+        if (off == 0x0365) pushed.insert(pushed.end(), {0x0B0B, 0x0C0C});
+        if (off != 0x02A9 && off != 0x06A0) r.with_pushed(pushed);
         rows.push_back(r);
     }
     return rows;
@@ -711,6 +771,20 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             .with_budget(KT_JO_GEN_LOAD_BUDGET),
         kt_gen_row(0x198A)
             .with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_MAGLOAD, rand); })
+            .with_budget(KT_JO_GEN_LOAD_BUDGET),
+        // The guarded load of a named file: in one state of two into ES:BX
+        // up to a few bytes past the file buffer's last byte (the sentinel),
+        // which the file's byte there changes but where it is 5Ch: the
+        // program's message and its end.
+        kt_gen_row(0x1B54)
+            .with_setup([](CpuState* c, KtGenRand& rand) {
+                kt_jo_gen_file(c, rand);
+                if (rand.below(2)) return;
+                const uint16_t L = kt_gen_world<JoGeneratedTest>().seg;
+                c->es = (uint16_t)(L + JO_SEG_FILE_BUFFER + (JO_SENTINEL >> 4));
+                c->bx = (uint16_t)rand.below(0x10);
+                c->cx = (uint16_t)(0x10 - c->bx + rand.below(8));
+            })
             .with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The read-ahead byte reader and the unpacker.
         kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
@@ -972,14 +1046,76 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x3C2B).with_setup(kt_jo_gen_trigger_boxes),
         // The player's collision step against a one-quarter step at a side.
         kt_gen_row(0x2F5A).with_setup(kt_jo_gen_side_step),
-        // The direction finder: a displacement its division takes.
-        kt_gen_row(0x6D40).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->cx, &c->dx); }),
-        kt_gen_row(0x6D52).with_setup([](CpuState* c, KtGenRand&) { kt_jo_gen_divisible(c->bx, &c->cx); }),
+        // The direction finder: a displacement its division takes, one
+        // state in two on an axis or at dy = 8000h.
+        kt_gen_row(0x6D40).with_states(64).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_jo_gen_direction(&c->cx, &c->dx, rand);
+        }),
+        kt_gen_row(0x6D52).with_states(64).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_jo_gen_direction(&c->bx, &c->cx, rand);
+        }),
+        // The loads of a picture into a slot and of a slot's sheet and
+        // table: the small file of the fixture, in one state of two at a slot
+        // pointer a few bytes below the file buffer's last byte (the
+        // sentinel), which the file then changes: the program's message and
+        // its end.
+        kt_gen_row(0x19A6).with_setup(kt_jo_gen_slot_over).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        kt_gen_row(0x1680).with_setup(kt_jo_gen_slot_over).with_budget(KT_JO_GEN_LOAD_BUDGET),
     };
     // The menus, the frame's and the screen's waits, the title, the stage's
     // start and end: past their waits for the vertical syncs.
-    for (uint16_t off : {0x018D, 0x0197, 0x0210, 0x0229, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
+    for (uint16_t off : {0x018D, 0x0210, 0x0276, 0x0286, 0x0296, 0x6AB2, 0x6ACA, 0x6ADC})
         rows.push_back(kt_gen_row(off).with_budget(KT_JO_GEN_FRAMES_BUDGET));
+    // The stage-clear path with little to count (its tally's idle frames run
+    // natively in both runs), so that it reaches the finish entry, the
+    // advance and the fade.
+    rows.push_back(kt_gen_row(0x0197)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_short_tally)
+                       .with_callees({0x0145}));
+    // Its end: the picture between stages until a button, then slot 0
+    // reloaded (the fixture's files, the slot's pointer in the map's area)
+    // and the jump to the stage start.
+    rows.push_back(kt_gen_row(0x0229).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        kt_jo_gen_stage_picture(c, rand);
+        const uint16_t L = kt_gen_world<JoGeneratedTest>().seg, d = (uint16_t)(L + JO_SEG_DATA);
+        for (uint16_t at : {(uint16_t)0x9C7E, (uint16_t)0x9C89}) {
+            kt_poke8(*c, kt_lin(d, at), 0);
+            kt_poke_str(*c, kt_lin(d, (uint16_t)(at + 1)), "KTGENS");
+        }
+        kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT), 0);
+        kt_poke16(*c, kt_lin(d, JO_SLOT_LOAD_AT + 2), (uint16_t)(L + JO_SEG_MAP));
+        kt_poke16(*c, kt_lin(d, JO_SLOT_TABLES), 0x3000);
+    }));
+    // The program's entry and the two after its first pushes, on a stack of
+    // their own below the one the start-up sets (as DOS's would be), so
+    // that the words pushed there, never popped, stay to be compared.
+    for (uint16_t off : {0x0000, 0x0001, 0x0002})
+        rows.push_back(kt_gen_row(off).with_setup([](CpuState* c, KtGenRand&) {
+            c->ss = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_FILE_BUFFER);
+            c->sp = 0x0100;
+        }));
+    // The stage start's end and the frame loop: the idle frame, the fade-in
+    // and frames of play, the stage cleared in one state of three (the jump
+    // to the stage-clear path).
+    rows.push_back(kt_gen_row(0x00C8).with_budget(KT_JO_GEN_FRAMES_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
+        kt_poke8(*c, kt_lin(d, JO_STAGE_CLEARED), rand.below(3) == 0);
+        kt_jo_gen_quiet_frames(c, rand);
+    }));
+    // The game over: the music's fade, its 40 idle frames, the loads of its
+    // effects and song, the frames with the text and the menu it jumps to
+    // (the string routines, which the Japanese build's listings lack, run
+    // natively in both runs).
+    rows.push_back(kt_gen_row(0x010F)
+                       .with_budget(KT_JO_GEN_FRAMES_BUDGET)
+                       .with_setup(kt_jo_gen_quiet_frames)
+                       .with_callees({0x08A4, 0x08CB}));
+    // The start-up from the status line's sheet on, its name the fixture's
+    // file: the set-up and the title, which waits for its keys.
+    rows.push_back(kt_gen_row(0x0032).with_budget(KT_JO_GEN_LOAD_BUDGET).with_setup([](CpuState* c, KtGenRand& rand) {
+        kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand);
+    }));
     // The title, its options and the game-over menu with keys pressed.
     for (const KtGenRow& r : kt_jo_menu_rows({})) rows.push_back(r);
     // The stage title.
@@ -995,9 +1131,9 @@ inline std::vector<KtGenRow> kt_jo_rows() {
                        .with_budget(KT_JO_GEN_FRAMES_BUDGET)
                        .with_setup(kt_jo_gen_short_tally)
                        .with_callees({0x0145}));
-    // The state check at a lost life: its ten idle frames (the idle frame,
-    // which no listing holds, run natively in both runs), the fades and the
-    // frames between them.
+    // The state check at a lost life: its ten idle frames (the idle frame
+    // run natively in both runs, which keeps the row short), the fades and
+    // the frames between them.
     rows.push_back(kt_gen_row(0x3A69).with_budget(6 * KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_lost_life).with_callees({0x0145}));
     return rows;
 }

@@ -529,9 +529,10 @@ static int frames(CpuState* cpu, uint16_t n, TranslatedFn fn, uint16_t ret, uint
     cpu->cycles += 1;
     cpu->cx = n;
     do {
-        cpu->cycles += 4;
+        cpu->cycles += 2;
         jo_push16(cpu, cpu->cx);
         if (rt_near_call(cpu, fn, ret)) return 1;
+        cpu->cycles += 2;
         cpu->cx = jo_pop16(cpu);
         jo_poll(cpu, loop_jump);
     } while (--cpu->cx);
@@ -551,11 +552,13 @@ static void game_over(CpuState* cpu, int at) {
     if (frames(cpu, 40, jo_idle_frame, 0x011C, 0x011D)) return;
     // MOV DX,9CFAh; CALL jo_load_effects; MOV DX,9CD8h; CALL jo_load_music;
     // CALL jo_music_start_exclusive
-    cpu->cycles += 5;
+    cpu->cycles += 2;
     cpu->dx = EFFECTS_STAGE;
     RT_NEAR_CALL(cpu, jo_load_effects, 0x0125);
+    cpu->cycles += 2;
     cpu->dx = SONG_GAME_OVER;
     RT_NEAR_CALL(cpu, jo_load_music, 0x012B);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_music_start_exclusive, 0x012E);
     if (frames(cpu, 25, jo_idle_frame_text, 0x0135, 0x0136)) return;
     for (;;) {
@@ -564,8 +567,9 @@ static void game_over(CpuState* cpu, int at) {
         RT_NEAR_CALL(cpu, jo_idle_frame_text, 0x013B);
     at_013b:
         // CALL jo_music_status; CMP AL,FFh
-        cpu->cycles += 2;
+        cpu->cycles += 1;
         RT_NEAR_CALL(cpu, jo_music_status, 0x013E);
+        cpu->cycles += 1;
         rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     at_0140:
         // JNZ 0138h

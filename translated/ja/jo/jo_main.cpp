@@ -37,14 +37,26 @@ static void clear_conveyor_toggle_parity(CpuState* cpu) {
     jo_put8(cpu, JO_FRAME_PARITY, rt_flags_szp8(cpu, (uint8_t)(jo_var8(cpu, JO_FRAME_PARITY) ^ 1)));
 }
 
+// A CALL: its instruction counted before the callee runs, so that the
+// callee's polling points see it.
+static int call(CpuState* cpu, TranslatedFn fn, uint16_t ret) {
+    cpu->cycles += 1;
+    return rt_near_call(cpu, fn, ret);
+}
+#define MAIN_CALL(cpu, fn, ret)                  \
+    do {                                         \
+        if (call((cpu), (fn), (ret))) return;    \
+    } while (0)
+
 static int frame_head(CpuState* cpu, const FrameHead* r) {
-    if (rt_near_call(cpu, jo_story_tick, r->story_tick)) return 1;
-    if (rt_near_call(cpu, jo_sync_player_position, r->sync)) return 1;
+    if (call(cpu, jo_story_tick, r->story_tick)) return 1;
+    if (call(cpu, jo_sync_player_position, r->sync)) return 1;
+    cpu->cycles += 2;
     clear_conveyor_toggle_parity(cpu);
-    if (rt_near_call(cpu, jo_reset_vsync_counter, r->reset_vsync)) return 1;
-    if (rt_near_call(cpu, jo_enemy_tick, r->enemy_tick)) return 1;
-    if (rt_near_call(cpu, jo_update_objects, r->update_objects)) return 1;
-    return rt_near_call(cpu, jo_call_object_routines, r->call_object_routines);
+    if (call(cpu, jo_reset_vsync_counter, r->reset_vsync)) return 1;
+    if (call(cpu, jo_enemy_tick, r->enemy_tick)) return 1;
+    if (call(cpu, jo_update_objects, r->update_objects)) return 1;
+    return call(cpu, jo_call_object_routines, r->call_object_routines);
 }
 
 static const FrameHead loop_head = {0x00D7, 0x00DA, 0x00E8, 0x00EB, 0x00EE, 0x00F1};
@@ -159,11 +171,11 @@ at_002b:
     RT_NEAR_CALL(cpu, jo_load_driver, 0x0032);
 at_0032:
     // CALL jo_load_hud_sheet; CALL jo_system_init; MOV byte [2A88h],0; CALL jo_title
-    cpu->cycles += 4;
-    RT_NEAR_CALL(cpu, jo_load_hud_sheet, 0x0035);
-    RT_NEAR_CALL(cpu, jo_system_init, 0x0038);
+    MAIN_CALL(cpu, jo_load_hud_sheet, 0x0035);
+    MAIN_CALL(cpu, jo_system_init, 0x0038);
+    cpu->cycles += 1;
     jo_put8(cpu, JO_INPUT_MODE, 0);
-    RT_NEAR_CALL(cpu, jo_title, 0x0040);
+    MAIN_CALL(cpu, jo_title, 0x0040);
 at_0040:
     // CMP byte [2A92h],0; JZ 005Ch
     cpu->cycles += 2;
@@ -184,8 +196,8 @@ at_0057:
     jo_put8(cpu, JO_EXT_MEMORY_OPTION, 0);
 at_005c:
     // CALL jo_new_game_state; MOV AX,L+06E7h; MOV DS,AX
-    cpu->cycles += 3;
-    RT_NEAR_CALL(cpu, jo_new_game_state, 0x005F);
+    MAIN_CALL(cpu, jo_new_game_state, 0x005F);
+    cpu->cycles += 2;
     cpu->ax = (uint16_t)(cpu->load_seg + JO_SEG_DATA);
     cpu->ds = cpu->ax;
 at_0064:
@@ -196,21 +208,23 @@ at_0064:
     cpu->bx = 0x9C89;
 at_006d:
     // CALL jo_load_slots; the same for slots 1 and 2
-    cpu->cycles += 9;
-    RT_NEAR_CALL(cpu, jo_load_slots, 0x0070);
+    MAIN_CALL(cpu, jo_load_slots, 0x0070);
+    cpu->cycles += 3;
     cpu->ax = 1;
     cpu->dx = 0x9C94;
     cpu->bx = 0x9C9F;
-    RT_NEAR_CALL(cpu, jo_load_slots, 0x007C);
+    MAIN_CALL(cpu, jo_load_slots, 0x007C);
+    cpu->cycles += 3;
     cpu->ax = 2;
     cpu->dx = 0x9CAA;
     cpu->bx = 0x9CB5;
-    RT_NEAR_CALL(cpu, jo_load_slots, 0x0088);
+    MAIN_CALL(cpu, jo_load_slots, 0x0088);
 at_0088:
     // MOV AX,2; CALL jo_grp_call; MOV [0000h],SP; MOV [0002h],SS
-    cpu->cycles += 4;
+    cpu->cycles += 1;
     cpu->ax = 2;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x008E);
+    MAIN_CALL(cpu, jo_grp_call, 0x008E);
+    cpu->cycles += 2;
     jo_put16(cpu, JO_RESTART_SP, cpu->sp);
     jo_put16(cpu, JO_RESTART_SS, cpu->ss);
 at_0096:
@@ -230,23 +244,23 @@ at_00a6:
     // STI; MOV word [2A89h],0; MOV word [29EFh],1; MOV word [2A23h],1;
     // CALL jo_stage_title; CALL jo_load_story; CALL jo_save_map;
     // CALL jo_apply_restart_point; CALL jo_story_tick
-    cpu->cycles += 9;
+    cpu->cycles += 4;
     rt_sti(cpu);
     jo_put16(cpu, JO_DEMO_POS, 0);
     jo_put16(cpu, JO_PLAYER_FACING, 1);
     jo_put16(cpu, JO_RESTART_FACING, 1);
-    RT_NEAR_CALL(cpu, jo_stage_title, 0x00BC);
-    RT_NEAR_CALL(cpu, jo_load_story, 0x00BF);
-    RT_NEAR_CALL(cpu, jo_save_map, 0x00C2);
-    RT_NEAR_CALL(cpu, jo_apply_restart_point, 0x00C5);
-    RT_NEAR_CALL(cpu, jo_story_tick, 0x00C8);
+    MAIN_CALL(cpu, jo_stage_title, 0x00BC);
+    MAIN_CALL(cpu, jo_load_story, 0x00BF);
+    MAIN_CALL(cpu, jo_save_map, 0x00C2);
+    MAIN_CALL(cpu, jo_apply_restart_point, 0x00C5);
+    MAIN_CALL(cpu, jo_story_tick, 0x00C8);
 at_00c8:
     // CALL jo_idle_frame; MOV SI,858Fh; MOV AX,13; CALL jo_grp_call (fade in)
-    cpu->cycles += 4;
-    RT_NEAR_CALL(cpu, jo_idle_frame, 0x00CB);
+    MAIN_CALL(cpu, jo_idle_frame, 0x00CB);
+    cpu->cycles += 2;
     cpu->si = JO_STAGE_PALETTE;
     cpu->ax = 13;
-    RT_NEAR_CALL(cpu, jo_grp_call, 0x00D4);
+    MAIN_CALL(cpu, jo_grp_call, 0x00D4);
 loop_00d4:
     // The loop head, where save states are taken and restored. The stage
     // start is written once and every path back into play (the stage-clear
@@ -260,12 +274,12 @@ loop_00d4:
     // CALL jo_update_objects; CALL jo_call_object_routines; CALL jo_state_check;
     // CALL jo_player; CALL jo_player_contact; CALL jo_view_step;
     // CMP byte [2A2Ah],1; JNZ 0107h
-    cpu->cycles += 14;
     if (frame_head(cpu, &loop_head)) return;
-    RT_NEAR_CALL(cpu, jo_state_check, 0x00F4);
-    RT_NEAR_CALL(cpu, jo_player, 0x00F7);
-    RT_NEAR_CALL(cpu, jo_player_contact, 0x00FA);
-    RT_NEAR_CALL(cpu, jo_view_step, 0x00FD);
+    MAIN_CALL(cpu, jo_state_check, 0x00F4);
+    MAIN_CALL(cpu, jo_player, 0x00F7);
+    MAIN_CALL(cpu, jo_player_contact, 0x00FA);
+    MAIN_CALL(cpu, jo_view_step, 0x00FD);
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_STAGE_CLEARED), 1);
     if (rt_je(cpu)) {
         // JMP 0197h: the stage is cleared
@@ -273,9 +287,9 @@ loop_00d4:
         RT_TAIL(cpu, jo_stage_clear);
     }
     // CALL jo_screen_update; CALL jo_frame_wait; JMP 00D4h
-    cpu->cycles += 3;
-    RT_NEAR_CALL(cpu, jo_screen_update, 0x010A);
-    RT_NEAR_CALL(cpu, jo_frame_wait, 0x010D);
+    MAIN_CALL(cpu, jo_screen_update, 0x010A);
+    MAIN_CALL(cpu, jo_frame_wait, 0x010D);
+    cpu->cycles += 1;
     jo_poll(cpu, 0x010D);
     goto loop_00d4;
 }
@@ -367,10 +381,10 @@ static void idle_frame(CpuState* cpu, const IdleFrame* f) {
     // XOR byte [2A30h],1; CALL jo_reset_vsync_counter; CALL jo_enemy_tick;
     // CALL jo_update_objects; CALL jo_call_object_routines; CALL (screen
     // update); CALL jo_frame_wait; RET
-    cpu->cycles += 11;
     if (frame_head(cpu, &f->head)) return;
-    RT_NEAR_CALL(cpu, f->screen_update, f->screen_update_ret);
-    RT_NEAR_CALL(cpu, jo_frame_wait, f->frame_wait_ret);
+    MAIN_CALL(cpu, f->screen_update, f->screen_update_ret);
+    MAIN_CALL(cpu, jo_frame_wait, f->frame_wait_ret);
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 void jo_0145(CpuState* cpu) { idle_frame(cpu, &idle_frame_calls); }

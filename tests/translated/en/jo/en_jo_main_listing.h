@@ -6,6 +6,15 @@
 
 #include "tests/translated/en/jo/en_jo_listing.h"
 
+// The main routine up to the frame pacing (0000h-018Dh): the stage number,
+// the start-up, the stage start, the frame loop, the game-over sequence and
+// the two reduced frames. DATA is the data segment's paragraph, STACK the
+// stack's.
+extern const char* const en_jo_main_routine_listing_body;
+static inline std::string en_jo_main_routine_listing(uint16_t data_seg, uint16_t stack_seg) {
+    return en_jo_listing_head(0x0000, {{"DATA", data_seg}, {"STACK", stack_seg}}) + en_jo_main_routine_listing_body;
+}
+
 // The frame pacing at 018Dh.
 extern const char* const en_jo_frame_wait_listing_body;
 static inline std::string en_jo_frame_wait_listing() {

@@ -5,7 +5,10 @@
 // check, saves that fail (a create refused, a write that comes up short)
 // keeping the previous file and telling the player, and the general writer
 // with whole 32 KB blocks before the rest.
+#include <string.h>
+
 #include "tests/translated/ja/jo/jo_continue_fixture.h"
+#include "translated/ja/jo/jo_continue_rule.h"
 
 namespace jo_continue_test {
 
@@ -181,6 +184,31 @@ TEST_F(JoContinue, TheWriterTakesWholeBlocksThenTheRest) {
         EXPECT_EQ(cpu->ds, data_seg());
         EXPECT_EQ(cs16(JO_WRITE_HANDLE), 0);
         EXPECT_EQ(dos_open_file_count(), 0);
+    }
+}
+
+// The rule as the stage select reaches it: a record built for a stage is
+// the reference with the stage added at even positions and subtracted at
+// odd ones (all 16 bytes, none past them), and reads back as that stage;
+// a stage beyond 9 or a byte off the rule reads as no stage.
+TEST(JoContinueRule, RecordsOfTheRuleAndTheirStage) {
+    uint8_t ref[JO_CONTINUE_SIZE];
+    for (int i = 0; i < JO_CONTINUE_SIZE; i++) ref[i] = (uint8_t)(0x35 * i + 0xF9);
+    for (int stage : {0, 1, 5, 9, 10, 200}) {
+        SCOPED_TRACE(stage);
+        uint8_t record[JO_CONTINUE_SIZE + 1];
+        record[JO_CONTINUE_SIZE] = 0xA5;
+        replay_continue_record(ref, stage, record);
+        for (int i = 0; i < JO_CONTINUE_SIZE; i++)
+            EXPECT_EQ(record[i], (uint8_t)(i % 2 == 0 ? ref[i] + stage : ref[i] - stage)) << i;
+        EXPECT_EQ(record[JO_CONTINUE_SIZE], 0xA5);
+        EXPECT_EQ(replay_continue_stage(ref, record), stage < 10 ? stage : -1);
+        for (int i : {1, 8, 15}) {
+            uint8_t changed[JO_CONTINUE_SIZE];
+            memcpy(changed, record, sizeof changed);
+            changed[i]++;
+            EXPECT_EQ(replay_continue_stage(ref, changed), -1) << "byte " << i;
+        }
     }
 }
 

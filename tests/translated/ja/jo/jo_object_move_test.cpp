@@ -129,6 +129,38 @@ TEST_F(JoObjectMove, ResolutionResults) {
     }
 }
 
+TEST_F(JoObjectMove, AMoverCaughtBetweenCeilingAndFloorStaysWhereItStands) {
+    // Lines 24-31 and 40-47 solid (the lower quarters of rows 1 and 2): a
+    // gap of eight lines, one short of the box (height 8). Moving up by one,
+    // the feet meet line 40 (the move grows to -2), then the head line 31
+    // (back to -1): the loop would step between the two for ever. The
+    // object is left where it stands, blocked and standing, its move 0.
+    struct Case {
+        int16_t dx;
+        uint8_t bumps;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {-1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dx " << c.dx << " bumps " << (int)c.bumps);
+        clear_map();
+        for (int col = 0; col < 8; col++) {
+            solid(col, 1, 0x03);
+            solid(col, 2, 0x03);
+        }
+        mover(0, 10, 41, c.dx, -1);
+        s8(0, JO_OBJ_BUMPS_BODIES, c.bumps);
+        set8(JO_MOVE_HIT, 0);
+        ASSERT_TRUE(resolve(0));
+        EXPECT_EQ(f16(0, JO_OBJ_MOVE_DX), 0);
+        EXPECT_EQ(f16(0, JO_OBJ_MOVE_DY), 0);
+        EXPECT_EQ(f8(0, JO_OBJ_BLOCKED), 1);
+        EXPECT_EQ(f8(0, JO_OBJ_ON_GROUND), 1);
+        EXPECT_EQ(var8(JO_MOVE_HIT), 1);
+        EXPECT_EQ(f16(0, JO_OBJ_X), 10);
+        EXPECT_EQ(f16(0, JO_OBJ_Y), 41);
+    }
+}
+
 TEST_F(JoObjectMove, PointProbeQuartersAndTheEndOfTheGrid) {
     struct Case {
         uint16_t x, y;
