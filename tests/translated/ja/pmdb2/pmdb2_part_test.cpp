@@ -509,6 +509,32 @@ TEST_F(Pmdb2Part, FmPortamentoEndsThePartsTurnAndTheNextPartStillRuns) {
     }
 }
 
+// The FM portamento's change in F-number units, 618 an octave plus the
+// difference of the two F-numbers: within a block, up and down across
+// blocks; the jump back to the note tail is a polling point (120Dh).
+TEST_F(Pmdb2Part, FmPortamentoChangeAcrossBlocks) {
+    struct Case {
+        const char* name;
+        uint8_t note1, note2, length;
+        int change;
+    } cases[] = {
+        {"within block 4", 0x40, 0x45, 4, kt_pmd_fnumbers[5] - kt_pmd_fnumbers[0]},
+        {"up a block to another F-number", 0x40, 0x5B, 5, 618 + kt_pmd_fnumbers[11] - kt_pmd_fnumbers[0]},
+        {"down two blocks", 0x63, 0x40, 3, -2 * 618 + kt_pmd_fnumbers[0] - kt_pmd_fnumbers[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_bytes(DATA, {KT_PMD_CMD_FM_PORTAMENTO, c.note1, c.note2, c.length, 0x80});
+        fm_record(rec(0), DATA);
+        KtPollRecorder polls;
+        ASSERT_TRUE(fm_tick(rec(0)));
+        EXPECT_EQ(kt_poll_count(0x120D), 1u);
+        EXPECT_EQ((int16_t)word_at((uint16_t)(rec(0) + 0x0E)), c.change / c.length);
+        EXPECT_EQ((int16_t)word_at((uint16_t)(rec(0) + 0x10)), c.change % c.length);
+        EXPECT_EQ(word_at(rec(0)), DATA + 4);
+    }
+}
+
 TEST_F(Pmdb2Part, PortamentoOfLengthZeroLasts256Ticks) {
     put_bytes(DATA, {KT_PMD_CMD_FM_PORTAMENTO, 0x40, 0x50, 0, 0x80});
     fm_record(rec(0), DATA);
@@ -540,12 +566,13 @@ TEST_F(Pmdb2Part, FmLoopEntriesAfterTheDispatchAndAtTheVolume) {
         uint16_t pointer;     // word 00h after the tick, from DATA
         uint8_t loop_state;   // +32h after it (1 before)
         uint8_t accumulator;  // 3148h after it (3 before)
-        uint8_t tie;          // 313Dh after it (1 before): the note start clears it
-        const char* writes;   // registers written, in order
+        uint8_t tie_before, tie;  // 313Dh: the note start clears a tie (1), the tail leaves it
+        const char* writes;       // registers written, in order
     } cases[] = {
-        {"0B2Bh: a note", pmdb2_0b2b, {0x40, 3, 0x80}, 2, 1, 1, 0, "4c a4 a0 28"},
-        {"0B2Bh: the end byte, no per-tick work", pmdb2_0b2b, {0x80}, 0, 3, 3, 1, ""},
-        {"0B74h: the volume", pmdb2_0b74, {0x80}, 0, 1, 1, 1, "4c"},
+        {"0B2Bh: a note", pmdb2_0b2b, {0x40, 3, 0x80}, 2, 1, 1, 1, 0, "4c a4 a0 28"},
+        {"0B2Bh: a note, 313Dh not a tie", pmdb2_0b2b, {0x40, 3, 0x80}, 2, 1, 1, 2, 2, "4c a4 a0 28"},
+        {"0B2Bh: the end byte, no per-tick work", pmdb2_0b2b, {0x80}, 0, 3, 3, 1, 1, ""},
+        {"0B74h: the volume", pmdb2_0b74, {0x80}, 0, 1, 1, 1, 1, "4c"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -554,7 +581,7 @@ TEST_F(Pmdb2Part, FmLoopEntriesAfterTheDispatchAndAtTheVolume) {
         put_byte((uint16_t)(rec(0) + 0x32), 1);
         put_byte(PMD_LOOP_ACCUMULATOR, 3);
         put_byte(PMD_ONE_NOTE_VOLUME, 1);
-        put_byte(PMD_TIE, 1);
+        put_byte(PMD_TIE, c.tie_before);
         ASSERT_TRUE(call(pmd_select_bank1));
         put_byte(PMD_CHANNEL, 1);
         kt_opna_record();
@@ -584,15 +611,20 @@ TEST_F(Pmdb2Part, MaskedFmPartEndsInTheMaskedTail) {
     struct Case {
         const char* name;
         KtBytes data;
+        bool loops;  // loop address DATA + 8, a rest there
         uint16_t pointer;
+        uint8_t loop_state, length;
     } cases[] = {
-        {"end byte after a command", {KT_PMD_CMD_TRANSPOSE, 0x03, 0x80}, 2},
-        {"command past the table", {0xC3, 0x40, 2, 0x80}, 0},
+        {"end byte after a command", {KT_PMD_CMD_TRANSPOSE, 0x03, 0x80}, false, 2, 3, 0},
+        {"command past the table", {0xC3, 0x40, 2, 0x80}, false, 0, 3, 0},
+        {"end byte, loop address: the rest there", {0x80}, true, 10, 1, 5},
     };
+    put_bytes(DATA + 8, {0x0F, 5, 0x80});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         put_bytes(DATA, c.data);
         fm_record(rec(0), DATA);
+        if (c.loops) put_word((uint16_t)(rec(0) + 0x02), DATA + 8);
         put_byte((uint16_t)(rec(0) + 0x3B), 0x01);
         put_byte(PMD_LOOP_ACCUMULATOR, 3);
         put_byte(PMD_TIE, 1);
@@ -601,8 +633,9 @@ TEST_F(Pmdb2Part, MaskedFmPartEndsInTheMaskedTail) {
         kt_pmd_stderr([&] { ASSERT_TRUE(fm_tick(rec(0))); });
         EXPECT_TRUE(kt_opna_writes().empty());
         EXPECT_EQ(word_at(rec(0)), DATA + c.pointer);
-        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), 3);
-        EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), 3);
+        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), c.loop_state);
+        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x04)), c.length);
+        EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), c.loop_state);
         EXPECT_EQ(byte_at(PMD_TIE), 0);
         EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
     }
@@ -632,6 +665,9 @@ TEST_F(Pmdb2Part, MaskedSsgPartLoopsAndReclaimsAtCommandDa) {
         {"DAh, the channel back: the note sounds", {0xDA, 0x00, 3, 0x80}, {}, 0x02, 0x00, 3, 0, 3, kt_pmd_ssg_periods[0], 1,
          true},
         {"DAh, still masked: the note silent", {0xDA, 0x00, 3, 0x80}, {}, 0x03, 0x03, 3, 0, 3, 0, 1, false},
+        // A rest never takes the channel back, but after DAh took it the
+        // part reads on sounding.
+        {"DAh, the channel back: a rest after it", {0xDA, 0x0F, 3, 0x80}, {}, 0x02, 0x00, 3, 0, 3, 0, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -657,21 +693,86 @@ TEST_F(Pmdb2Part, MaskedSsgPartLoopsAndReclaimsAtCommandDa) {
     }
 }
 
-// A masked SSG part of commands only ends after its read bound, once logged.
-TEST_F(Pmdb2Part, ReadBoundEndsAMaskedSsgPart) {
+// 0CC3h on the end byte of a masked SSG part whose loop goes to command
+// DAh: with the channel back the part reads on sounding, and a handler that
+// drops the loop address leaves it on the end byte with the SSG per-tick
+// work (the envelope and the volume register) in the same tick.
+TEST_F(Pmdb2Part, MaskedSsgEndByteEntryReadsOnSoundingAfterCommandDa) {
+    put_handler(PMD_SSG_COMMAND_TABLE, 0xDA, HANDLERS);
+    put_bytes(HANDLERS, {0xC7, 0x45, 0x02, 0x00, 0x00, 0xC3});  // MOV WORD [DI+2],0; RET
+    put_bytes(DATA, {0x80, 0xDA, 0x80});
+    fm_record(rec(6), DATA);
+    put_word((uint16_t)(rec(6) + 0x02), DATA + 1);
+    put_byte((uint16_t)(rec(6) + 0x3B), 0x02);
+    put_byte((uint16_t)(rec(6) + 0x04), 0);
+    put_byte(PMD_OWN_EFFECT_STATE, 0);
+    kt_opna_record();
+    cpu->si = DATA;
+    cpu->di = rec(6);
+    put_byte(PMD_CHANNEL, 1);
+    ASSERT_TRUE(call(pmdb2_0cc3));
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x3B)), 0);
+    EXPECT_EQ(word_at(rec(6)), DATA + 2);
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x32)), 3);
+    bool volume = false;
+    for (const KtOpnaWrite& w : kt_opna_writes()) volume |= w.reg == 0x08;
+    EXPECT_TRUE(volume) << kt_opna_text(kt_opna_writes());
+}
+
+// Masked parts of commands only end after their read bound, each part's
+// once logged, on the byte last read: the end byte, or the command where
+// the loop starts on the end byte.
+TEST_F(Pmdb2Part, ReadBoundEndsMaskedParts) {
     put_bytes(DATA, {KT_PMD_CMD_TRANSPOSE, 0x02, 0x80});
-    fm_record(rec(7), DATA);
-    put_word((uint16_t)(rec(7) + 0x02), DATA);
-    put_byte((uint16_t)(rec(7) + 0x3B), 0x01);
-    std::string err = kt_pmd_stderr([&] {
-        cpu->di = rec(7);
-        put_byte(PMD_CHANNEL, 2);
-        ASSERT_TRUE(call(pmd_ssg_part));
-    });
-    EXPECT_EQ(byte_at((uint16_t)(rec(7) + 0x32)), 3);
-    EXPECT_EQ(word_at(rec(7)), DATA + 2);
-    EXPECT_EQ(byte_at((uint16_t)(rec(7) + 0x13)), 2);
-    EXPECT_NE(err.find("part 33D2h read 65536 command bytes"), std::string::npos) << err;
+    struct Case {
+        const char* name;
+        TranslatedFn loop;
+        int part;
+        uint16_t start, pointer;  // from DATA
+        const char* logged;
+    } cases[] = {
+        {"FM", pmd_fm_part, 2, 0, 2, "part 3292h read 65536 command bytes"},
+        {"SSG", pmd_ssg_part, 7, 0, 2, "part 33D2h read 65536 command bytes"},
+        {"SSG from the end byte", pmd_ssg_part, 8, 2, 0, "part 3412h read 65536 command bytes"},
+        {"SSG again: not logged", pmd_ssg_part, 7, 0, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fm_record(rec(c.part), (uint16_t)(DATA + c.start));
+        put_word((uint16_t)(rec(c.part) + 0x02), DATA);
+        put_byte((uint16_t)(rec(c.part) + 0x3B), 0x01);
+        std::string err = kt_pmd_stderr([&] {
+            cpu->di = rec(c.part);
+            put_byte(PMD_CHANNEL, 2);
+            ASSERT_TRUE(call(c.loop));
+        });
+        EXPECT_EQ(byte_at((uint16_t)(rec(c.part) + 0x32)), 3);
+        EXPECT_EQ(word_at(rec(c.part)), DATA + c.pointer);
+        EXPECT_EQ(byte_at((uint16_t)(rec(c.part) + 0x13)), 2);
+        if (c.logged)
+            EXPECT_NE(err.find(c.logged), std::string::npos) << err;
+        else
+            EXPECT_EQ(err.find("read 65536"), std::string::npos) << err;
+    }
+}
+
+// A sounding SSG part's tail leaves the tie flag as it is (the masked
+// tails clear it), mid-note and after a note of a tie.
+TEST_F(Pmdb2Part, SoundingSsgTailLeavesTheTieFlag) {
+    kt_pmd_put_ssg_periods(image);
+    place();
+    cpu->flags = 0x0002;
+    put_bytes(DATA, {0x00, 3, 0x80});
+    fm_record(rec(6), DATA);
+    put_byte((uint16_t)(rec(6) + 0x04), 2);
+    put_byte(PMD_TIE, 1);
+    put_byte(PMD_ONE_NOTE_VOLUME, 1);
+    cpu->di = rec(6);
+    put_byte(PMD_CHANNEL, 1);
+    ASSERT_TRUE(call(pmd_ssg_part));
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x04)), 1);
+    EXPECT_EQ(byte_at(PMD_TIE), 1);
+    EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
 }
 
 // The SSG portamento of a sounding part: the note sounds at note 1's

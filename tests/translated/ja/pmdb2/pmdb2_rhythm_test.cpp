@@ -392,6 +392,10 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
          {{PMD_RHYTHM_TOTAL, 0x20}}, {{PMD_RHYTHM_TOTAL, 0x21}}, "1e=21"},
         {"level add drum 9 writes nothing", pmd_cmd_rhythm_level_add, {0x09, 0x01},
          {{0x31D1, 0x12}}, {{0x31D1, 0x12}}, ""},
+        {"level add 1Dh + 03h reaches 20h: 1Fh", pmd_cmd_rhythm_level_add, {0x02, 0x03}, {{0x31CA, 0x5D}},
+         {{0x31CA, 0x5F}}, "19=5f"},
+        {"level add 1Dh + 02h stays", pmd_cmd_rhythm_level_add, {0x02, 0x02}, {{0x31CA, 0x5D}},
+         {{0x31CA, 0x5F}}, "19=5f"},
         {"total 3Fh with reduction 40h", pmd_cmd_rhythm_total_level, {0x3F},
          {{PMD_RHYTHM_VOLUME_DOWN, 0x40}}, {{PMD_RHYTHM_TOTAL, 0x2F}}, "11=2f"},
         {"total 3Fh with reduction and fade", pmd_cmd_rhythm_total_level, {0x3F},
@@ -413,11 +417,29 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
         kt_poke_bytes(*cpu, kt_lin(seg, OPS), ops);
         cpu->si = OPS;
         cpu->di = R;
+        cpu->ax = 0xA500;  // AH as a caller leaves it: the commands read AL only
         kt_opna_record();
         std::string err = kt_pmd_stderr([&] { ASSERT_TRUE(call(c.fn)); });
         EXPECT_EQ(kt_opna_text(kt_opna_writes()), c.writes);
         for (auto& s : c.after) EXPECT_EQ(byte_at(s.first), s.second) << std::hex << s.first;
         EXPECT_EQ(cpu->si, OPS + c.operands.size());
+    }
+}
+
+// A level change for a drum index above 7 is ignored with its two operands,
+// logged the first time only.
+TEST_F(Pmdb2Rhythm, LevelAddPastTheDrumsIsLoggedOnce) {
+    const uint16_t OPS = 0x5000;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        kt_poke_bytes(*cpu, kt_lin(seg, OPS), {0x08, 0x01, 0x80});
+        cpu->si = OPS;
+        cpu->di = R;
+        kt_opna_record();
+        std::string err = kt_pmd_stderr([&] { ASSERT_TRUE(call(pmd_cmd_rhythm_level_add)); });
+        EXPECT_EQ(kt_opna_text(kt_opna_writes()), "");
+        EXPECT_EQ(cpu->si, OPS + 2);
+        EXPECT_EQ(err.find("rhythm level change for drum 8") != std::string::npos, round == 0) << err;
     }
 }
 
