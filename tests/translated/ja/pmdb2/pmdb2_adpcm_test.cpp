@@ -362,6 +362,52 @@ TEST_F(Pmdb2Adpcm, UnknownCommandAndEndlessSequenceEndThePart) {
     EXPECT_EQ(byte_at(R + PMD_PART_LOOP_STATE), 3);
 }
 
+// The masked part's silent read (mute bit 0: the mask service, so no
+// status read): its end byte loops or ends the part, a command past the
+// table and the read bound end it; each way ends in the masked tail, which
+// clears the tie flag. Nothing is written to the chip.
+TEST_F(Pmdb2Adpcm, MaskedPartReadsSilentlyToItsTail) {
+    struct Case {
+        const char* name;
+        KtBytes seq;
+        bool loops;              // loop address SEQ + 1
+        uint16_t pointer;        // word 00h after the tick, from SEQ
+        uint8_t loop_state, length;
+        const char* logged;      // text of the log, or none
+    } cases[] = {
+        {"end byte, loop address: the rest there", {0x80, 0x5F, 3, 0x80}, true, 3, 1, 3, nullptr},
+        {"end byte, no loop address", {0x80, 0x5F, 3, 0x80}, false, 0, 3, 0, nullptr},
+        {"a command past the table", {0x90, 0x50, 4, 0x80}, false, 0, 3, 0, "command 90h lies past the command table"},
+        {"the read bound: on the last command", {0x80, C_TIE, 0x80}, true, 1, 3, 0, "read 65536 command bytes in one tick"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pmdb2_once_logs_reset();
+        sequence(c.seq);
+        put_word(R + PMD_PART_LOOP, c.loops ? (uint16_t)(SEQ + 1) : 0);
+        put_byte(R + PMD_PART_MUTE, 0x01);
+        put_byte(R + PMD_PART_LOOP_STATE, 0);
+        put_word(R + PMD_PART_PITCH, 0x1234);
+        put_byte(PMD_TIE, 1);
+        put_byte(PMD_ONE_NOTE_VOLUME, 1);
+        put_byte(PMD_LOOP_ACCUMULATOR, 3);
+        kt_opna_record();
+        std::string err = kt_pmd_stderr([&] { run(pmd_adpcm_part); });
+        EXPECT_EQ(writes(), "");
+        EXPECT_EQ(word_at(R + PMD_PART_POINTER), SEQ + c.pointer);
+        EXPECT_EQ(byte_at(R + PMD_PART_LOOP_STATE), c.loop_state);
+        EXPECT_EQ(byte_at(R + PMD_PART_LENGTH), c.length);
+        EXPECT_EQ(word_at(R + PMD_PART_PITCH), c.length ? 0 : 0x1234);
+        EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), c.loop_state & 3);
+        EXPECT_EQ(byte_at(PMD_TIE), 0);
+        EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
+        if (c.logged)
+            EXPECT_NE(err.find(c.logged), std::string::npos) << err;
+        else
+            EXPECT_EQ(err, "");
+    }
+}
+
 }  // namespace
 
 }  // namespace pmdb2_adpcm_test

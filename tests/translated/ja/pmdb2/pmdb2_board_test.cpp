@@ -318,6 +318,10 @@ TEST_F(Pmdb2Board, EndOfInterruptOfASlaveLineSparesTheMasterWhileAnotherSlaveLin
     pc98_pic.pic_isr = 0x1001;
     dos_int(cpu, 0x14);
     EXPECT_EQ(pc98_pic.pic_isr, 0x1000);
+    // Two master lines in service and none of the slave: still one EOI.
+    pc98_pic.pic_isr = 0x0003;
+    dos_int(cpu, 0x14);
+    EXPECT_EQ(pc98_pic.pic_isr, 0x0002);
     pc98_pic.pic_isr = 0;
 }
 

@@ -235,10 +235,12 @@ void effect_noise_due(CpuState* c, KtGenRand& r) {
     if (r.below(2)) rt_write8(c, c->ds, 0x0739, 1);
 }
 
-// The FM effect part's tick over an inactive part (the FM loop returns with
-// SI = 0): its data ended at this tick in a quarter of the states (the byte
-// at SI the end byte, the length counter 0), so that the effect stops.
+// The FM effect part's tick over an inactive part (its sequence pointer 0 in
+// three states of four, so that the FM loop returns with SI = 0): its data
+// ended at this tick in a quarter of those (the byte at SI the end byte, the
+// length counter 0), so that the effect stops.
 void fm_effect_end(CpuState* c, KtGenRand& r) {
+    if (r.below(4)) rt_write16(c, c->ds, PMD_FM_EFFECT_RECORD, 0);
     if (r.below(2)) rt_write8(c, c->ds, 0x0000, 0x80);
     if (r.below(2)) rt_write8(c, c->ds, 0x3596, 0);
 }

@@ -1,11 +1,13 @@
 // The FM and SSG part loops as tables of byte code: inactive and masked
-// parts, lengths and key-off thresholds, the end byte, the command
-// dispatch with its two guards (a slot past the table, the read bound), the
-// loop count over full loops, and the portamento commands that end a part's
-// turn.
+// parts (the masked SSG part's channel reclaim at command DAh), lengths and
+// key-off thresholds, the end byte, the command dispatch with its two guards
+// (a slot past the table, the read bound), the loop count over full loops,
+// the FM loop's inner entries, and the portamento commands that end a
+// part's turn.
 #include <gtest/gtest.h>
 
 #include "tests/support/kt_pmd.h"
+#include "tests/support/kt_polls.h"
 #include "translated/ja/pmdb2/pmdb2.h"
 
 namespace pmdb2_part_test {
@@ -507,6 +509,32 @@ TEST_F(Pmdb2Part, FmPortamentoEndsThePartsTurnAndTheNextPartStillRuns) {
     }
 }
 
+// The FM portamento's change in F-number units, 618 an octave plus the
+// difference of the two F-numbers: within a block, up and down across
+// blocks; the jump back to the note tail is a polling point (120Dh).
+TEST_F(Pmdb2Part, FmPortamentoChangeAcrossBlocks) {
+    struct Case {
+        const char* name;
+        uint8_t note1, note2, length;
+        int change;
+    } cases[] = {
+        {"within block 4", 0x40, 0x45, 4, kt_pmd_fnumbers[5] - kt_pmd_fnumbers[0]},
+        {"up a block to another F-number", 0x40, 0x5B, 5, 618 + kt_pmd_fnumbers[11] - kt_pmd_fnumbers[0]},
+        {"down two blocks", 0x63, 0x40, 3, -2 * 618 + kt_pmd_fnumbers[0] - kt_pmd_fnumbers[3]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_bytes(DATA, {KT_PMD_CMD_FM_PORTAMENTO, c.note1, c.note2, c.length, 0x80});
+        fm_record(rec(0), DATA);
+        KtPollRecorder polls;
+        ASSERT_TRUE(fm_tick(rec(0)));
+        EXPECT_EQ(kt_poll_count(0x120D), 1u);
+        EXPECT_EQ((int16_t)word_at((uint16_t)(rec(0) + 0x0E)), c.change / c.length);
+        EXPECT_EQ((int16_t)word_at((uint16_t)(rec(0) + 0x10)), c.change % c.length);
+        EXPECT_EQ(word_at(rec(0)), DATA + 4);
+    }
+}
+
 TEST_F(Pmdb2Part, PortamentoOfLengthZeroLasts256Ticks) {
     put_bytes(DATA, {KT_PMD_CMD_FM_PORTAMENTO, 0x40, 0x50, 0, 0x80});
     fm_record(rec(0), DATA);
@@ -526,6 +554,295 @@ TEST_F(Pmdb2Part, MutedPartReadsOnlyThePortamentosFirstNote) {
     EXPECT_EQ(word_at(rec(0)), DATA + 4);  // note 2 read as a plain note
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x04)), 4);
     EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x1C)) & 0x08, 0);
+}
+
+// The FM loop's inner entries: 0B2Bh reads on at SI as after a command,
+// 0B74h writes the volume and ends the turn in the tail.
+TEST_F(Pmdb2Part, FmLoopEntriesAfterTheDispatchAndAtTheVolume) {
+    struct Case {
+        const char* name;
+        TranslatedFn entry;
+        KtBytes data;
+        uint16_t pointer;     // word 00h after the tick, from DATA
+        uint8_t loop_state;   // +32h after it (1 before)
+        uint8_t accumulator;  // 3148h after it (3 before)
+        uint8_t tie_before, tie;  // 313Dh: the note start clears a tie (1), the tail leaves it
+        const char* writes;       // registers written, in order
+    } cases[] = {
+        {"0B2Bh: a note", pmdb2_0b2b, {0x40, 3, 0x80}, 2, 1, 1, 1, 0, "4c a4 a0 28"},
+        {"0B2Bh: a note, 313Dh not a tie", pmdb2_0b2b, {0x40, 3, 0x80}, 2, 1, 1, 2, 2, "4c a4 a0 28"},
+        {"0B2Bh: the end byte, no per-tick work", pmdb2_0b2b, {0x80}, 0, 3, 3, 1, 1, ""},
+        {"0B74h: the volume", pmdb2_0b74, {0x80}, 0, 1, 1, 1, 1, "4c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_bytes(DATA, c.data);
+        fm_record(rec(0), DATA + 0x20);
+        put_byte((uint16_t)(rec(0) + 0x32), 1);
+        put_byte(PMD_LOOP_ACCUMULATOR, 3);
+        put_byte(PMD_ONE_NOTE_VOLUME, 1);
+        put_byte(PMD_TIE, c.tie_before);
+        ASSERT_TRUE(call(pmd_select_bank1));
+        put_byte(PMD_CHANNEL, 1);
+        kt_opna_record();
+        cpu->di = rec(0);
+        cpu->si = DATA;
+        ASSERT_TRUE(call(c.entry));
+        EXPECT_EQ(word_at(rec(0)), DATA + c.pointer);
+        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), c.loop_state);
+        EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), c.accumulator);
+        EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
+        EXPECT_EQ(byte_at(PMD_TIE), c.tie);  // the tail leaves it
+        std::string regs;
+        for (const KtOpnaWrite& w : kt_opna_writes()) {
+            char b[8];
+            snprintf(b, sizeof b, "%s%02x", regs.empty() ? "" : " ", w.reg);
+            regs += b;
+        }
+        EXPECT_EQ(regs, c.writes);
+    }
+}
+
+// The masked FM part's ways to its tail (word 00h := SI, 3148h AND +32h,
+// 313Dh and 313Eh := 0): the end byte without a loop address after a
+// command, and a command past the table.
+TEST_F(Pmdb2Part, MaskedFmPartEndsInTheMaskedTail) {
+    put_handler(PMD_RHYTHM_COMMAND_TABLE, 0xFF, 0x4A4A);  // slot of C3h: no routine
+    struct Case {
+        const char* name;
+        KtBytes data;
+        bool loops;  // loop address DATA + 8, a rest there
+        uint16_t pointer;
+        uint8_t loop_state, length;
+    } cases[] = {
+        {"end byte after a command", {KT_PMD_CMD_TRANSPOSE, 0x03, 0x80}, false, 2, 3, 0},
+        {"command past the table", {0xC3, 0x40, 2, 0x80}, false, 0, 3, 0},
+        {"end byte, loop address: the rest there", {0x80}, true, 10, 1, 5},
+    };
+    put_bytes(DATA + 8, {0x0F, 5, 0x80});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_bytes(DATA, c.data);
+        fm_record(rec(0), DATA);
+        if (c.loops) put_word((uint16_t)(rec(0) + 0x02), DATA + 8);
+        put_byte((uint16_t)(rec(0) + 0x3B), 0x01);
+        put_byte(PMD_LOOP_ACCUMULATOR, 3);
+        put_byte(PMD_TIE, 1);
+        put_byte(PMD_ONE_NOTE_VOLUME, 1);
+        kt_opna_record();
+        kt_pmd_stderr([&] { ASSERT_TRUE(fm_tick(rec(0))); });
+        EXPECT_TRUE(kt_opna_writes().empty());
+        EXPECT_EQ(word_at(rec(0)), DATA + c.pointer);
+        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x32)), c.loop_state);
+        EXPECT_EQ(byte_at((uint16_t)(rec(0) + 0x04)), c.length);
+        EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), c.loop_state);
+        EXPECT_EQ(byte_at(PMD_TIE), 0);
+        EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
+    }
+}
+
+// The masked SSG part: the end byte's loop, and command DAh, which asks
+// whether the part takes its channel back; with it back the part reads on
+// as a sounding part (its note sounds), else silently.
+TEST_F(Pmdb2Part, MaskedSsgPartLoopsAndReclaimsAtCommandDa) {
+    kt_pmd_put_ssg_periods(image);
+    place();
+    cpu->flags = 0x0002;
+    const uint16_t handler = noting_handler(0);
+    put_handler(PMD_SSG_COMMAND_TABLE, 0xDA, handler);
+    struct Case {
+        const char* name;
+        KtBytes data;     // at DATA; the loop address DATA + 8 where given
+        KtBytes at_loop;  // at DATA + 8
+        uint8_t mute, mute_after;
+        uint16_t pointer;  // word 00h after the tick, from DATA
+        uint8_t loop_state, length;
+        uint16_t pitch;
+        int noted;
+        bool sounds;
+    } cases[] = {
+        {"end byte, loop address: the rest there", {0x80}, {0x0F, 5, 0x80}, 0x01, 0x01, 10, 1, 5, 0, 0, false},
+        {"DAh, the channel back: the note sounds", {0xDA, 0x00, 3, 0x80}, {}, 0x02, 0x00, 3, 0, 3, kt_pmd_ssg_periods[0], 1,
+         true},
+        {"DAh, still masked: the note silent", {0xDA, 0x00, 3, 0x80}, {}, 0x03, 0x03, 3, 0, 3, 0, 1, false},
+        // A rest never takes the channel back, but after DAh took it the
+        // part reads on sounding.
+        {"DAh, the channel back: a rest after it", {0xDA, 0x0F, 3, 0x80}, {}, 0x02, 0x00, 3, 0, 3, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_bytes(DATA, c.data);
+        put_bytes(DATA + 8, c.at_loop);
+        fm_record(rec(6), DATA);
+        if (!c.at_loop.empty()) put_word((uint16_t)(rec(6) + 0x02), DATA + 8);
+        put_byte((uint16_t)(rec(6) + 0x3B), c.mute);
+        put_word((uint16_t)(rec(6) + 0x06), 0x0123);
+        put_byte(PMD_OWN_EFFECT_STATE, 0);
+        put_byte((uint16_t)(NOTED), 0);
+        kt_opna_record();
+        cpu->di = rec(6);
+        put_byte(PMD_CHANNEL, 1);
+        ASSERT_TRUE(call(pmd_ssg_part));
+        EXPECT_EQ(word_at(rec(6)), DATA + c.pointer);
+        EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x3B)), c.mute_after);
+        EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x32)), c.loop_state);
+        EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x04)), c.length);
+        EXPECT_EQ(word_at((uint16_t)(rec(6) + 0x06)), c.pitch);
+        EXPECT_EQ(byte_at(NOTED), c.noted);
+        EXPECT_EQ(!kt_opna_writes().empty(), c.sounds) << kt_opna_text(kt_opna_writes());
+    }
+}
+
+// 0CC3h on the end byte of a masked SSG part whose loop goes to command
+// DAh: with the channel back the part reads on sounding, and a handler that
+// drops the loop address leaves it on the end byte with the SSG per-tick
+// work (the envelope and the volume register) in the same tick.
+TEST_F(Pmdb2Part, MaskedSsgEndByteEntryReadsOnSoundingAfterCommandDa) {
+    put_handler(PMD_SSG_COMMAND_TABLE, 0xDA, HANDLERS);
+    put_bytes(HANDLERS, {0xC7, 0x45, 0x02, 0x00, 0x00, 0xC3});  // MOV WORD [DI+2],0; RET
+    put_bytes(DATA, {0x80, 0xDA, 0x80});
+    fm_record(rec(6), DATA);
+    put_word((uint16_t)(rec(6) + 0x02), DATA + 1);
+    put_byte((uint16_t)(rec(6) + 0x3B), 0x02);
+    put_byte((uint16_t)(rec(6) + 0x04), 0);
+    put_byte(PMD_OWN_EFFECT_STATE, 0);
+    kt_opna_record();
+    cpu->si = DATA;
+    cpu->di = rec(6);
+    put_byte(PMD_CHANNEL, 1);
+    ASSERT_TRUE(call(pmdb2_0cc3));
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x3B)), 0);
+    EXPECT_EQ(word_at(rec(6)), DATA + 2);
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x32)), 3);
+    bool volume = false;
+    for (const KtOpnaWrite& w : kt_opna_writes()) volume |= w.reg == 0x08;
+    EXPECT_TRUE(volume) << kt_opna_text(kt_opna_writes());
+}
+
+// Masked parts of commands only end after their read bound, each part's
+// once logged, on the byte last read: the end byte, or the command where
+// the loop starts on the end byte.
+TEST_F(Pmdb2Part, ReadBoundEndsMaskedParts) {
+    put_bytes(DATA, {KT_PMD_CMD_TRANSPOSE, 0x02, 0x80});
+    struct Case {
+        const char* name;
+        TranslatedFn loop;
+        int part;
+        uint16_t start, pointer;  // from DATA
+        const char* logged;
+    } cases[] = {
+        {"FM", pmd_fm_part, 2, 0, 2, "part 3292h read 65536 command bytes"},
+        {"SSG", pmd_ssg_part, 7, 0, 2, "part 33D2h read 65536 command bytes"},
+        {"SSG from the end byte", pmd_ssg_part, 8, 2, 0, "part 3412h read 65536 command bytes"},
+        {"SSG again: not logged", pmd_ssg_part, 7, 0, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fm_record(rec(c.part), (uint16_t)(DATA + c.start));
+        put_word((uint16_t)(rec(c.part) + 0x02), DATA);
+        put_byte((uint16_t)(rec(c.part) + 0x3B), 0x01);
+        std::string err = kt_pmd_stderr([&] {
+            cpu->di = rec(c.part);
+            put_byte(PMD_CHANNEL, 2);
+            ASSERT_TRUE(call(c.loop));
+        });
+        EXPECT_EQ(byte_at((uint16_t)(rec(c.part) + 0x32)), 3);
+        EXPECT_EQ(word_at(rec(c.part)), DATA + c.pointer);
+        EXPECT_EQ(byte_at((uint16_t)(rec(c.part) + 0x13)), 2);
+        if (c.logged)
+            EXPECT_NE(err.find(c.logged), std::string::npos) << err;
+        else
+            EXPECT_EQ(err.find("read 65536"), std::string::npos) << err;
+    }
+}
+
+// A sounding SSG part's tail leaves the tie flag as it is (the masked
+// tails clear it), mid-note and after a note of a tie.
+TEST_F(Pmdb2Part, SoundingSsgTailLeavesTheTieFlag) {
+    kt_pmd_put_ssg_periods(image);
+    place();
+    cpu->flags = 0x0002;
+    put_bytes(DATA, {0x00, 3, 0x80});
+    fm_record(rec(6), DATA);
+    put_byte((uint16_t)(rec(6) + 0x04), 2);
+    put_byte(PMD_TIE, 1);
+    put_byte(PMD_ONE_NOTE_VOLUME, 1);
+    cpu->di = rec(6);
+    put_byte(PMD_CHANNEL, 1);
+    ASSERT_TRUE(call(pmd_ssg_part));
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x04)), 1);
+    EXPECT_EQ(byte_at(PMD_TIE), 1);
+    EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
+}
+
+// The SSG portamento of a sounding part: the note sounds at note 1's
+// period, the step and remainder are the plain difference of the two
+// periods over the length, and the part's turn ends in the SSG note tail.
+// 1244h is its last half: the step and remainder from AX and DX.
+TEST_F(Pmdb2Part, SsgPortamentoEndsThePartsTurnInTheSsgNoteTail) {
+    kt_pmd_put_ssg_periods(image);
+    place();
+    cpu->flags = 0x0002;
+    put_bytes(DATA, {KT_PMD_CMD_SSG_PORTAMENTO, 0x00, 0x05, 4, 0x80});
+    fm_record(rec(6), DATA);
+    put_byte((uint16_t)(rec(6) + 0x32), 1);
+    put_byte(PMD_LOOP_ACCUMULATOR, 3);
+    put_byte(PMD_ONE_NOTE_VOLUME, 1);
+    kt_opna_record();
+    cpu->di = rec(6);
+    put_byte(PMD_CHANNEL, 1);
+    {
+        // Polling points: the mute test's jump at 1216h (also when the part
+        // sounds) and the jump back to the note tail at 1250h.
+        KtPollRecorder polls;
+        ASSERT_TRUE(call(pmd_ssg_part));
+        EXPECT_EQ(kt_poll_count(0x1216), 1u);
+        EXPECT_EQ(kt_poll_count(0x1250), 1u);
+    }
+    const int change = (int)kt_pmd_ssg_periods[5] - (int)kt_pmd_ssg_periods[0];
+    EXPECT_EQ(word_at((uint16_t)(rec(6) + 0x06)), kt_pmd_ssg_periods[0]);
+    EXPECT_EQ((int16_t)word_at((uint16_t)(rec(6) + 0x0E)), change / 4);
+    EXPECT_EQ((int16_t)word_at((uint16_t)(rec(6) + 0x10)), change % 4);
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x1C)) & 0x08, 0x08);
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x04)), 4);
+    EXPECT_EQ(byte_at((uint16_t)(rec(6) + 0x3C)), 0);
+    EXPECT_EQ(word_at(rec(6)), DATA + 4);
+    EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), 1);
+    EXPECT_EQ(byte_at(PMD_ONE_NOTE_VOLUME), 0);
+    // The tone registers of channel A hold note 1's period.
+    std::string w = kt_opna_text(kt_opna_writes());
+    char tone[32];
+    snprintf(tone, sizeof tone, "00=%02x 01=%02x", kt_pmd_ssg_periods[0] & 0xFF, kt_pmd_ssg_periods[0] >> 8);
+    EXPECT_NE(w.find(tone), std::string::npos) << w;
+
+    // 1244h: below its return the dispatcher's and the loop's return
+    // addresses, which it drops.
+    fm_record(rec(7), DATA);
+    put_byte((uint16_t)(rec(7) + 0x32), 1);
+    put_byte(PMD_LOOP_ACCUMULATOR, 3);
+    kt_opna_record();
+    cpu->di = rec(7);
+    cpu->si = DATA + 9;
+    cpu->ax = 0xFFF3;
+    cpu->dx = 0x0002;
+    put_byte(PMD_CHANNEL, 2);
+    const uint16_t sp = cpu->sp;
+    rt_push16(cpu, 0xBEEF);
+    rt_push16(cpu, 0x1111);
+    rt_push16(cpu, 0x2222);
+    {
+        KtPollRecorder polls;
+        rt_call(cpu, pmdb2_1244);
+        EXPECT_EQ(kt_poll_count(0x1250), 1u);
+    }
+    EXPECT_FALSE(rt_check_near_return(cpu, 0xBEEF));
+    EXPECT_EQ(cpu->sp, sp);
+    EXPECT_EQ(word_at((uint16_t)(rec(7) + 0x0E)), 0xFFF3);
+    EXPECT_EQ(word_at((uint16_t)(rec(7) + 0x10)), 0x0002);
+    EXPECT_EQ(byte_at((uint16_t)(rec(7) + 0x1C)) & 0x08, 0x08);
+    EXPECT_EQ(word_at(rec(7)), DATA + 9);
+    EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), 1);
+    EXPECT_FALSE(kt_opna_writes().empty());
 }
 
 }  // namespace

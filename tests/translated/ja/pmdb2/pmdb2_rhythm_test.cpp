@@ -281,6 +281,23 @@ TEST_F(Pmdb2Rhythm, EndlessSequenceAndUnknownCommandEndThePart) {
     EXPECT_EQ(word_at(PMD_RHYTHM_POINTER), PMD_EMPTY_PATTERN);
 }
 
+// A sequence of commands only that loops never reads a pattern: the part
+// ends at its read bound on the byte last read (the command: the pattern's
+// end counts too), the empty pattern leading back to it, once logged.
+TEST_F(Pmdb2Rhythm, EndlessSequenceOfCommandsEndsThePart) {
+    put_word((uint16_t)(PMD_RHYTHM_COMMAND_TABLE + 2 * (0xFF - 0xF5)), 0x146C);  // the transposition
+    song({{0xFF}}, {0xF5, 0x02, 0x80}, SEQ);
+    put_word(PMD_RHYTHM_POINTER, pattern_at(0));
+    put_byte(PMD_LOOP_ACCUMULATOR, 3);
+    std::string err = kt_pmd_stderr([&] { tick(); });
+    EXPECT_NE(err.find("part 3492h read 65536 command bytes in one tick"), std::string::npos) << err;
+    EXPECT_EQ(word_at(R + PMD_PART_POINTER), SEQ);
+    EXPECT_EQ(byte_at(R + PMD_PART_LOOP_STATE), 3);
+    EXPECT_EQ(byte_at(PMD_LOOP_ACCUMULATOR), 3);
+    EXPECT_EQ(byte_at(R + 0x13), 0x02);
+    EXPECT_EQ(word_at(PMD_RHYTHM_POINTER), PMD_EMPTY_PATTERN);
+}
+
 // The instructions and polling points of a tick's ways, as the driver's
 // layout has them: the counter's test jumps back to the counted return, an
 // ended part and the length jump back to the tail, the sequence loop tests
@@ -375,6 +392,10 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
          {{PMD_RHYTHM_TOTAL, 0x20}}, {{PMD_RHYTHM_TOTAL, 0x21}}, "1e=21"},
         {"level add drum 9 writes nothing", pmd_cmd_rhythm_level_add, {0x09, 0x01},
          {{0x31D1, 0x12}}, {{0x31D1, 0x12}}, ""},
+        {"level add 1Dh + 03h reaches 20h: 1Fh", pmd_cmd_rhythm_level_add, {0x02, 0x03}, {{0x31CA, 0x5D}},
+         {{0x31CA, 0x5F}}, "19=5f"},
+        {"level add 1Dh + 02h stays", pmd_cmd_rhythm_level_add, {0x02, 0x02}, {{0x31CA, 0x5D}},
+         {{0x31CA, 0x5F}}, "19=5f"},
         {"total 3Fh with reduction 40h", pmd_cmd_rhythm_total_level, {0x3F},
          {{PMD_RHYTHM_VOLUME_DOWN, 0x40}}, {{PMD_RHYTHM_TOTAL, 0x2F}}, "11=2f"},
         {"total 3Fh with reduction and fade", pmd_cmd_rhythm_total_level, {0x3F},
@@ -396,11 +417,29 @@ TEST_F(Pmdb2Rhythm, RhythmCommandsAsTable) {
         kt_poke_bytes(*cpu, kt_lin(seg, OPS), ops);
         cpu->si = OPS;
         cpu->di = R;
+        cpu->ax = 0xA500;  // AH as a caller leaves it: the commands read AL only
         kt_opna_record();
         std::string err = kt_pmd_stderr([&] { ASSERT_TRUE(call(c.fn)); });
         EXPECT_EQ(kt_opna_text(kt_opna_writes()), c.writes);
         for (auto& s : c.after) EXPECT_EQ(byte_at(s.first), s.second) << std::hex << s.first;
         EXPECT_EQ(cpu->si, OPS + c.operands.size());
+    }
+}
+
+// A level change for a drum index above 7 is ignored with its two operands,
+// logged the first time only.
+TEST_F(Pmdb2Rhythm, LevelAddPastTheDrumsIsLoggedOnce) {
+    const uint16_t OPS = 0x5000;
+    for (int round = 0; round < 2; round++) {
+        SCOPED_TRACE(round);
+        kt_poke_bytes(*cpu, kt_lin(seg, OPS), {0x08, 0x01, 0x80});
+        cpu->si = OPS;
+        cpu->di = R;
+        kt_opna_record();
+        std::string err = kt_pmd_stderr([&] { ASSERT_TRUE(call(pmd_cmd_rhythm_level_add)); });
+        EXPECT_EQ(kt_opna_text(kt_opna_writes()), "");
+        EXPECT_EQ(cpu->si, OPS + 2);
+        EXPECT_EQ(err.find("rhythm level change for drum 8") != std::string::npos, round == 0) << err;
     }
 }
 
@@ -461,21 +500,33 @@ TEST_F(Pmdb2Rhythm, KeyWaitsBeforeAFollowingKey) {
 // The FM effect command from an SSG part gives the part its channel and
 // bank back, whatever the effect routines selected.
 TEST_F(Pmdb2Rhythm, FmEffectCommandRestoresChannelAndBank) {
-    for (uint8_t effect : {0x01, 0x00}) {
-        SCOPED_TRACE(effect);
-        put_byte(PMD_CHANNEL, 2);
-        put_byte(PMD_BANK, 0);
-        put_word(PMD_PORT_ADDRESS, 0x0188);
-        kt_poke_bytes(*cpu, kt_lin(seg, 0x5000), {effect});
+    struct Case {
+        uint8_t effect, channel, bank;
+        uint16_t address, data;  // the current bank's ports
+    } cases[] = {
+        {0x01, 2, 0, 0x0188, 0x018A},
+        {0x00, 2, 0, 0x0188, 0x018A},
+        {0x01, 1, 1, 0x018C, 0x018E},
+        {0x00, 3, 1, 0x018C, 0x018E},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << (int)c.effect << " bank " << (int)c.bank);
+        if (c.bank)
+            ASSERT_TRUE(call(pmd_select_bank2));
+        else
+            ASSERT_TRUE(call(pmd_select_bank1));
+        put_byte(PMD_CHANNEL, c.channel);
+        kt_poke_bytes(*cpu, kt_lin(seg, 0x5000), {c.effect});
         cpu->si = 0x5000;
         cpu->di = PMD_REC_SSG2;
         ASSERT_TRUE(call(pmd_cmd_fm_effect));
-        EXPECT_EQ(byte_at(PMD_CHANNEL), 2);
-        EXPECT_EQ(byte_at(PMD_BANK), 0);
-        EXPECT_EQ(word_at(PMD_PORT_ADDRESS), 0x0188);
+        EXPECT_EQ(byte_at(PMD_CHANNEL), c.channel);
+        EXPECT_EQ(byte_at(PMD_BANK), c.bank);
+        EXPECT_EQ(word_at(PMD_PORT_ADDRESS), c.address);
+        EXPECT_EQ(word_at(PMD_PORT_DATA), c.data);
         EXPECT_EQ(cpu->di, PMD_REC_SSG2);
         EXPECT_EQ(cpu->si, 0x5001);
-        EXPECT_EQ(byte_at(PMD_FM_EFFECT_ON), effect ? 1 : 0);
+        EXPECT_EQ(byte_at(PMD_FM_EFFECT_ON), c.effect ? 1 : 0);
     }
 }
 

@@ -94,6 +94,11 @@ TEST_F(Pmdb2Song, StartReadsTheHeaderIntoThePartRecords) {
         put_byte((uint16_t)(record(2) + 0x20), 0x77);
         put_byte(PMD_FADE_LEVEL, 0x40);
         put_byte(PMD_LOOP_COUNT, 0x09);
+        put_byte(PMD_FM_EFFECT, 0x03);
+        put_byte(PMD_ADPCM_EFFECT, 0x02);
+        put_byte(PMD_OWN_EFFECT_STATE, 0x01);
+        put_byte(PMD_OWN_EFFECT_FLAGS, 0x00);
+        put_byte(PMD_HAS_INSTRUMENTS, 0x01);
         KtPmdSong s = eleven_parts();
         s.flag = v.flag;
         s.instruments = v.instruments;
