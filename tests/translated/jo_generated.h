@@ -315,7 +315,6 @@ inline void kt_jo_gen_side_step(CpuState* c, KtGenRand& rand) {
 // as drawn. The machine's rate low (kt_jo_gen_menu_input), so that its
 // idle frames (run natively in both runs, which keeps the row short) and
 // its waits end within the budget.
-inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms);
 inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     if (rand.below(4) == 0) return;
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA);
@@ -323,7 +322,7 @@ inline void kt_jo_gen_short_tally(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, kt_lin(d, JO_SPECIAL_ENERGY), (uint8_t)(rand.below(3) == 0));
     kt_poke8(*c, kt_lin(d, JO_HEALTH), (uint8_t)(6 - (rand.below(3) == 0)));
     kt_poke8(*c, kt_lin(d, JO_SOUND_FLAG), 0);
-    kt_jo_gen_rate(c, 40);
+    kt_gen_rate(c, 40);
 }
 // Frames of play at a low machine rate (so that their waits end within the
 // budget), without sound (the song's end at once); in three states of four
@@ -335,7 +334,7 @@ inline void kt_jo_gen_quiet_frames(CpuState* c, KtGenRand& rand) {
     if (rand.below(4))
         for (unsigned n = 0; n < JO_OBJ_COUNT; n++)
             kt_poke8(*c, kt_lin(d, (uint16_t)(jo_object_at(n) + JO_OBJ_ACTIVE)), 0);
-    kt_jo_gen_rate(c, 40);
+    kt_gen_rate(c, 40);
 }
 // A life lost: health 0, the stage not cleared (one state in eight alive,
 // one cleared: the state check's two early returns), lives to take; in place
@@ -424,16 +423,6 @@ inline void kt_jo_gen_title_world(CpuState* c, KtGenRand& rand) {
         kt_poke16(*c, buffer + k, v);
     }
 }
-// The machine's rate lowered to `per_ms` instructions a millisecond, the
-// machine time kept: a wait for a vertical sync then costs few instructions
-// (the stage title counts its waits in frames, 720 of them and more).
-inline void kt_jo_gen_rate(CpuState* c, int32_t per_ms) {
-    Pc98Clock& k = pc98_clock;
-    k.cycles_per_ms = per_ms;
-    k.ns_per_cycle = 1000000.0 / per_ms;
-    k.time_offset_ns = k.now_ns - (int64_t)((double)c->cycles * k.ns_per_cycle);
-    rt_poll_deadline = 0;
-}
 // The stage title's input, the demo's playback (input mode 2) from a stream
 // at DS:B000h: runs of frames without a button, then a button's frame, at
 // the n-th and the m-th read of the input from the start; every
@@ -471,7 +460,7 @@ inline void kt_jo_gen_stage_title(CpuState* c, KtGenRand& rand) {
     // The direction flag clear, as the program keeps it (kt_jo_gen_forwards).
     c->flags &= (uint16_t)~RT_DF;
     kt_jo_gen_title_world(c, rand);
-    kt_jo_gen_rate(c, 10);
+    kt_gen_rate(c, 10);
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA), at = 0xB000;
     static const uint16_t ends[] = {0, 1, 3, 0x18F, 0x190, 0x300, 0xFFFF};
     const uint32_t pick = rand.below(5);
@@ -546,7 +535,7 @@ inline void kt_jo_gen_title_pictures(CpuState* c, KtGenRand& rand) {
 // continue file the plain file; the direction flag clear.
 inline void kt_jo_gen_menu_input(CpuState* c, KtGenRand& rand) {
     c->flags &= (uint16_t)~RT_DF;
-    kt_jo_gen_rate(c, 40);
+    kt_gen_rate(c, 40);
     const uint16_t d = (uint16_t)(kt_gen_world<JoGeneratedTest>().seg + JO_SEG_DATA), at = 0xB000;
     auto name = [&](uint16_t where, const char* n) {
         kt_poke8(*c, kt_lin(d, where), 0);
