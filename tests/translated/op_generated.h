@@ -618,6 +618,15 @@ inline std::vector<KtGenRow> kt_op_scene_rows() {
         kt_gen_row(0x2F14).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_still(c, rand, {0x3908, 0x3914}, 0x18D0);
         }),
+        // The caption from a still's state: a caption file the game folder
+        // has (digits 0-9), its steps native.
+        kt_gen_row(0x372C).with_callees({0x07CF, 0x0A48, 0x0A78, 0x0AEE, 0x0D33, 0x0E22, 0x0277}).with_budget(200000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_still(c, rand, {}, 0x0100);
+            rt_set_lo(&c->ax, (uint8_t)rand.below(10));
+            // The button at neither, the first or the second of its two
+            // skip tests.
+            rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)rand.below(3));
+        }),
         kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
             op_gen_still(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
         }),
