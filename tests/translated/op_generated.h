@@ -24,6 +24,9 @@ struct OpGeneratedTest : KtOpTest {
     void SetUp() override {
         KtOpTest::SetUp();
         put_opening_files();
+        // The captions that the stills and the page alternations show (the
+        // name the state writes at 37A5h with its digit at 37AAh).
+        for (char n = '0'; n <= '9'; n++) put_game_file(std::string("CAPTN") + n + ".KT", kt_lzss_pack(effect_bytes));
         // The program's block: the DOS block of its PSP, as the loader
         // leaves it (the main routine shrinks it).
         seg = dos_alloc_largest(0x1000, 0);
@@ -554,6 +557,36 @@ inline void op_gen_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uin
     kt_sound.on_joystick = op_gen_skip_answer;
 }
 
+// ---------------------------------------------------------------------------
+// The stills and the page alternations on past their fade-outs and captions.
+//
+// The waits of the fades (0D33h) and the holds count the ticks that the
+// retrace handler raises, and no retrace comes within a budget: here each key
+// sense (INT 18h AH=01h, in the fades' waits and in the skip tests) stands in
+// for the time that passes while the program polls, stepping the tick counter
+// by a drawn amount (the machine's memory at 6C06h, so that both runs step
+// alike). Small steps leave the holds of 12Ch ticks waiting up to the budget,
+// large ones end them after the caption's fade; the button comes at a drawn
+// skip test up to the last ones of the scene, so that every exit is taken.
+inline void op_gen_ticking_key_sense(CpuState* c) {
+    if (rt_hi(c->ax) == 0x01) {
+        const uint16_t cs = kt_gen_world<OpGeneratedTest>().seg;
+        rt_write16(c, cs, 0x3A1A, (uint16_t)(rt_read16(c, cs, 0x3A1A) + rt_read16(c, cs, OP_GEN_SKIPS + 6)));
+    }
+    kt_int_pass(c, 0x18);
+}
+
+inline void op_gen_still(CpuState* c, KtGenRand& rand, std::initializer_list<uint16_t> names, uint16_t cue) {
+    op_gen_scene(c, rand, names, cue);
+    static const uint16_t tick_steps[] = {1, 2, 3, 4, 5, 18, 20, 0x40, 0x12C};
+    rt_write16(c, c->cs, OP_GEN_SKIPS + 6, tick_steps[rand.below(sizeof tick_steps / sizeof tick_steps[0])]);
+    if (rt_read8(c, c->cs, OP_GEN_SKIPS + 1)) rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)(1 + rand.below(40)));
+    kt_int_hook(c, 0x18, op_gen_ticking_key_sense);
+    const char* caption = "CAPTN0.KT";
+    for (uint16_t k = 0; k <= strlen(caption); k++) rt_write8(c, c->cs, (uint16_t)(0x37A5 + k), (uint8_t)caption[k]);
+}
+// ---------------------------------------------------------------------------
+
 // The rows of the scenes (the same code in both builds): the routines that
 // other listings hold run natively in both runs.
 inline std::vector<KtGenRow> kt_op_scene_rows() {
@@ -561,32 +594,41 @@ inline std::vector<KtGenRow> kt_op_scene_rows() {
                                          0x0B44, 0x0BB0, 0x0CFF, 0x0D33, 0x09FE, 0x2B10, 0x372C, 0x378E};
     return {
         kt_gen_row(0x19C8).with_callees(steps).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
+            op_gen_still(c, rand, {0x383B, 0x3845, 0x384F, 0x385A}, 0x0F80);
         }).with_budget(600000).with_states(32),
         kt_gen_row(0x1DDE).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x3864, 0x386E, 0x3878, 0x3882}, 0x1600);
+            op_gen_still(c, rand, {0x3864, 0x386E, 0x3878, 0x3882}, 0x1600);
         }),
         // The name list from its fifth entry: up to four names, then its end.
         kt_gen_row(0x20B4).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x37B0}, 0x1E80);
+            op_gen_still(c, rand, {0x37B0}, 0x1E80);
             const unsigned n = rand.below(5);
             for (unsigned k = 0; k < 5; k++) rt_write16(c, c->cs, (uint16_t)(0x1767 + 2 * k), k < n ? 0x37B0 : 0);
         }),
         // The tick counter's step drawn against the fade-out's start.
         kt_gen_row(0x29E8).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {}, 0x0120);
+            op_gen_still(c, rand, {}, 0x0120);
         }),
         kt_gen_row(0x2B34).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {}, 0x0120);
+            op_gen_still(c, rand, {}, 0x0120);
         }),
         kt_gen_row(0x2C5A).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x38EA, 0x38F4, 0x38FE}, 0x1100);
+            op_gen_still(c, rand, {0x38EA, 0x38F4, 0x38FE}, 0x1100);
         }),
         kt_gen_row(0x2F14).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x3908, 0x3914}, 0x18D0);
+            op_gen_still(c, rand, {0x3908, 0x3914}, 0x18D0);
+        }),
+        // The caption from a still's state: a caption file the game folder
+        // has (digits 0-9), its steps native.
+        kt_gen_row(0x372C).with_callees({0x07CF, 0x0A48, 0x0A78, 0x0AEE, 0x0D33, 0x0E22, 0x0277}).with_budget(200000).with_setup([](CpuState* c, KtGenRand& rand) {
+            op_gen_still(c, rand, {}, 0x0100);
+            rt_set_lo(&c->ax, (uint8_t)rand.below(10));
+            // The button at neither, the first or the second of its two
+            // skip tests.
+            rt_write8(c, c->cs, OP_GEN_SKIPS + 1, (uint8_t)rand.below(3));
         }),
         kt_gen_row(0x2374).with_callees(steps).with_budget(600000).with_states(32).with_setup([](CpuState* c, KtGenRand& rand) {
-            op_gen_scene(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
+            op_gen_still(c, rand, {0x388C, 0x3896, 0x38A0, 0x38AA}, 0x0140);
         }),
     };
 }

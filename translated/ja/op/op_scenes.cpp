@@ -236,10 +236,10 @@ void op_372c(CpuState* cpu) {
     cpu->di = OP_P5;
     RT_NEAR_CALL(cpu, op_0aee, 0x3756);
     cpu->cycles += 1;
-    if (rt_jc(cpu)) goto done;
+    if (rt_jc(cpu)) goto skipped;
     OP_STEP_CALL(op_0277, 0x375D, 1);
     cpu->cycles += 1;
-    if (rt_jc(cpu)) goto done;
+    if (rt_jc(cpu)) goto skipped;
     OP_FLIP(0x3764);
     cpu->cycles += 4;
     rt_set_lo(&cpu->dx, 1);
@@ -248,11 +248,15 @@ void op_372c(CpuState* cpu) {
     RT_NEAR_CALL(cpu, op_0d33, 0x3770);
     OP_STEP_CALL(op_0277, 0x3773, 1);
     cpu->cycles += 1;
-    if (rt_jc(cpu)) goto done;
+    if (rt_jc(cpu)) goto skipped;
     cpu->cycles += 1;
     rt_clc(cpu);
+    goto done;
+skipped:
+    // Each test is a JNC over a JMP to the exit.
+    cpu->cycles += 1;
 done:
-    cpu->cycles += 10;
+    cpu->cycles += 9;
     cpu->ax = cs;
     cpu->ds = cs;
     cpu->es = cs;

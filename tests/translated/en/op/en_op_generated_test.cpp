@@ -23,6 +23,7 @@ extern const KtListing op_files_listing_built;
 extern const KtListing op_packed_listing_built;
 extern const KtListing op_music_listing_built;
 extern const KtListing op_stills_listing_built;
+extern const KtListing op_caption_listing_built;
 
 namespace en_op_generated_test {
 
@@ -42,6 +43,7 @@ const std::string FILES_SOURCE = kt_listing_source(op_files_listing_built);
 const std::string PACKED_SOURCE = kt_listing_source(op_packed_listing_built);
 const std::string MUSIC_SOURCE = kt_listing_source(op_music_listing_built);
 const std::string STILLS_SOURCE = kt_listing_source(op_stills_listing_built);
+const std::string CAPTION_SOURCE = kt_listing_source(op_caption_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
@@ -56,7 +58,8 @@ const std::string STILLS_SOURCE = kt_listing_source(op_stills_listing_built);
     kt_check_register("en/OP.COM", "file access and the disk prompt", [] { return FILES_SOURCE; }) &&
     kt_check_register("en/OP.COM", "packed files and the stream", [] { return PACKED_SOURCE; }) &&
     kt_check_register("en/OP.COM", "retrace wait and the music gateway", [] { return MUSIC_SOURCE; }) &&
-    kt_check_register("en/OP.COM", "still scenes", [] { return STILLS_SOURCE; });
+    kt_check_register("en/OP.COM", "still scenes", [] { return STILLS_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "caption", [] { return CAPTION_SOURCE; });
 
 }  // namespace
 

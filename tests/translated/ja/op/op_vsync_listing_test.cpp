@@ -8,6 +8,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/keyboard.h"
+#include "runtime/pc98/pic.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_listing.h"
