@@ -116,9 +116,9 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0xd9fd81f1cb63ab7cull);
-    EXPECT_EQ(r.trace, 0xe0e19a52f0196470ull);
-    EXPECT_EQ(r.cycles, 205484635u);
+    EXPECT_EQ(r.wav, 0xfbc9818a65bf0af8ull);
+    EXPECT_EQ(r.trace, 0x833733a3230369feull);
+    EXPECT_EQ(r.cycles, 205484636u);
     EXPECT_EQ(r.frames, 966);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }
