@@ -35,6 +35,10 @@ void own_tick(CpuState* c, const KtPoll&) {
 
 void own_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uint16_t> names, uint16_t cue) {
     op_gen_scene(c, rand, names, cue);
+    // Both picture buffers (6000h and 8000h, four planes each) hold a
+    // pattern of their own, so that a rectangle copied from another place
+    // differs.
+    for (uint32_t at = 0x60000; at < 0xA0000; at++) c->mem[at] = (uint8_t)((at * 0x9E37u) >> 11 ^ at >> 3);
     rt_write8(c, c->cs, OP_GEN_SKIPS + 3, (uint8_t)(1 + rand.below(12)));
     rt_write16(c, c->cs, OP_GEN_SKIPS + 6, (uint16_t)(1 + rand.below(40)));
     kt_sound.on_joystick = own_skip_answer;
