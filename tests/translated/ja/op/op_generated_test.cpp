@@ -1,5 +1,6 @@
 // The opening's generated differential check: every entry its listings
 // hold, run against them from drawn states (tests/translated/op_generated.h).
+#include "runtime/pc98/video.h"
 #include "tests/support/kt_check.h"
 #include "tests/support/kt_listing.h"
 #include "tests/translated/op_generated.h"
@@ -19,10 +20,18 @@ const std::string OWN_SOURCE = kt_listing_source(op_own_listing_built);
 [[maybe_unused]] const bool own_checked = kt_check_register("OP.COM", "own scenes", [] { return OWN_SOURCE; });
 
 // The scene state's skip answer, and at a drawn skip test (6C03h) on the
-// auto-scroll ended as well: the flash loop and the scroll waits end.
+// auto-scroll ended as well: the flash loop and the scroll waits end. Each
+// answer folds the pages (every seventh byte), the page shown and the
+// programmed palette into the word at 6C10h, so that what a scene drew and
+// showed at its skip tests is compared even where its exit clears the pages.
 void own_skip_answer(CpuState* c) {
     op_gen_skip_answer(c);
     const uint16_t cs = kt_gen_world<OpGeneratedTest>().seg;
+    uint32_t h = rt_read16(c, cs, OP_GEN_SKIPS + 0x10) * 0x01000193u ^ (uint32_t)video_vram.display_page;
+    for (uint32_t at = 0; at < VIDEO_VRAM_BYTES; at += 7) h = (h ^ video_vram.vram_bytes[at]) * 0x01000193u;
+    for (int e = 0; e < 16; e++)
+        for (int k = 0; k < 3; k++) h = (h ^ video_palette.palette_rgb[e][k]) * 0x01000193u;
+    rt_write16(c, cs, OP_GEN_SKIPS + 0x10, (uint16_t)(h ^ h >> 16));
     if (rt_read8(c, cs, OP_GEN_SKIPS) >= rt_read8(c, cs, OP_GEN_SKIPS + 3)) rt_write8(c, cs, 0x39E5, 0);
 }
 
@@ -44,11 +53,11 @@ void own_scene(CpuState* c, KtGenRand& rand, std::initializer_list<uint16_t> nam
     kt_sound.on_joystick = own_skip_answer;
 }
 
-// 128Ch: the name list of up to three names (the effect file's), the
-// segment list empty.
+// 128Ch: the name list of up to seven names (the effect file's; from the
+// fifth on they are decoded again), the segment list empty.
 void own_128c(CpuState* c, KtGenRand& rand) {
     own_scene(c, rand, {0x37B0, 0x380E, 0x3818, 0x3825, 0x3831}, 0x0100);
-    const unsigned n = rand.below(4);
+    const unsigned n = rand.below(8);
     for (unsigned k = 0; k < 8; k++) rt_write16(c, c->cs, (uint16_t)(0x175F + 2 * k), k < n ? 0x37B0 : 0);
     for (unsigned k = 0; k < 16; k++) rt_write16(c, c->cs, (uint16_t)(0x176F + 2 * k), 0);
 }
@@ -63,7 +72,7 @@ std::vector<KtGenRow> own_rows() {
     };
     // The loads of 128Ch and the caption's of 352Ch take most of their runs.
     return {
-        row(0x128C, own_128c, 1500000),
+        row(0x128C, own_128c, 2000000),
         row(0x1788, [](CpuState* c, KtGenRand& rand) { own_scene(c, rand, {}, 0x0100); }),
         row(0x1ACC, [](CpuState* c, KtGenRand& rand) { own_scene(c, rand, {}, 0x1200); }),
         row(0x21B6, [](CpuState* c, KtGenRand& rand) {
