@@ -1,6 +1,7 @@
-// The scenes 1ED6h and 261Ah, whose steps no listing here holds: what their
-// cues, fades, auto-scroll and hold do, seen at their skip tests (the fake
-// joystick query) on the real machine with the fake pictures and decoder.
+// The scenes of their own on the real machine with the fake pictures and
+// decoder, seen at their skip tests (the fake joystick query): the cues of
+// all but the first two, the auto-scroll of 1ED6h and the fade and hold of
+// 261Ah (1ED6h and 261Ah have no listing here).
 #include <gtest/gtest.h>
 #include <stdio.h>
 #include <string.h>
@@ -107,6 +108,9 @@ TEST_F(OwnScenes, EachCueWaitsForItsTimeOverTheFadedInPalette) {
          {{0x1F02, 0x1800, OP_P2}, {0x1F77, 0x1900, OP_P3}, {0x1FD6, 0x1980, OP_P3}, {0x200A, 0x1A80, OP_P4},
           {0x2072, 0x1C00, OP_P4}}},
         {0x261A, op_261a, 0x0440, {{0x26FF, 0x0510, OP_P2}, {0x275B, 0x0780, OP_P2}}},
+        {0x1ACC, op_1acc, 0x1100, {{0x1B69, 0x1200, OP_P2}}},
+        {0x2D42, op_2d42, 0x1380, {{0x2DC6, 0x1450, OP_P2}, {0x2E79, 0x1760, OP_P3}}},
+        {0x352C, op_352c, 0x2400, {{0x3661, 0x2600, OP_P1}}},
     };
     for (const CueScene& s : scenes) {
         ASSERT_TRUE(run(s.scene, s.fn, s.preset));
@@ -121,6 +125,11 @@ TEST_F(OwnScenes, EachCueWaitsForItsTimeOverTheFadedInPalette) {
             // one retrace early).
             for (size_t i = 0; i + 1 < v.size(); i++) EXPECT_LT(v[i].retraces, c.time) << i;
             EXPECT_GE(v.back().retraces, (uint16_t)(c.time - 1));
+            // The loop turns many times in each retrace: it went on through
+            // the retrace before the time.
+            size_t before = 0;
+            for (const Visit& x : v) before += x.retraces == (uint16_t)(c.time - 1);
+            EXPECT_GE(before, 2u);
             for (const Visit& x : v) EXPECT_EQ(memcmp(x.shown, x.buffers[p], 48), 0) << "at " << x.retraces;
         }
     }
