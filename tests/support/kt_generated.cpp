@@ -607,6 +607,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
     }
     base.pushed = row->pushed;
     base.popped = row->popped;
+    base.on_poll = row->on_poll;
     base.close_opened_files = true;
     const GenView& view = gen_view_of(m, base.seg);
     const uint32_t at = (uint32_t)e.seg * 16 + e.off;

@@ -86,6 +86,10 @@ struct KtGenRow {
     // After the program's state: what this entry needs (a patched operand,
     // a driver's or the main program's state, a register's range).
     void (*setup)(CpuState* cpu, KtGenRand& rand) = nullptr;
+    // Runs at every polling point of both runs (KtDiffRoutine::on_poll):
+    // what the entry waits for, given as a function of the machine's state
+    // (a counter that an interrupt would step).
+    void (*on_poll)(CpuState* cpu, const KtPoll& poll) = nullptr;
 
     KtGenRow& cannot(const char* why) { alone = why; return *this; }
     KtGenRow& near_call() { call = 1; return *this; }
@@ -104,6 +108,7 @@ struct KtGenRow {
     KtGenRow& with_budget(uint64_t n) { budget = n; return *this; }
     KtGenRow& with_states(int n) { states = n; return *this; }
     KtGenRow& with_setup(void (*fn)(CpuState*, KtGenRand&)) { setup = fn; return *this; }
+    KtGenRow& with_on_poll(void (*fn)(CpuState*, const KtPoll&)) { on_poll = fn; return *this; }
 };
 // A row for the entry at off (in segment seg).
 inline KtGenRow kt_gen_row(uint16_t off, uint16_t seg = 0) {

@@ -15,24 +15,31 @@
         OP_STEP_CALL(op_1669, ret, 4);  \
     } while (0)
 
-#define OP_SCROLL_ENDED_GOTO(label)         \
-    do {                                    \
-        if (op_scroll_ended(cpu)) goto label; \
+// Once the auto-scroll has ended, to `label`: a JZ there (jumps = 1), or a
+// JNZ over a near JMP to it (jumps = 2).
+#define OP_SCROLL_ENDED_GOTO(label, jumps)   \
+    do {                                     \
+        if (op_scroll_ended(cpu)) {          \
+            cpu->cycles += (jumps) - 1;      \
+            goto label;                      \
+        }                                    \
     } while (0)
 
 void op_128c(CpuState* cpu) {
+    // Every skip and failure test a JNC over a near JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
-    OP_PALETTE(OP_PALETTE_START, 0x1298);
-    OP_MODE(0x129B);
-    OP_CLEAR_BOTH(0x12A0);
-    OP_SCROLL(0xFFCE, 0x12A6);
-    OP_LETTERBOX(0x12A9);
-    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P1, 0x12B9);
-    OP_SKIP_TEST(0x12BF);
+    OP_PALETTE(OP_PALETTE_START, 0x129C);
+    OP_MODE(0x129F);
+    OP_CLEAR_BOTH(0x12A4);
+    OP_SCROLL(0xFFCE, 0x12AA);
+    OP_LETTERBOX(0x12AD);
+    OP_FILE_TO_BUFFER(0x37B0, OP_BUFFER1, OP_P1, 0x12BA);
+    OP_SKIP_TEST(0x12C2);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x12DD);
-    OP_FLIP(0x12E0);
-    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x12FD);
+    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x12DF);
+    OP_FLIP(0x12E2);
+    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x12F9);
     OP_POP_DS();
     cpu->cycles += 2;
     rt_cli(cpu);
@@ -51,14 +58,14 @@ void op_128c(CpuState* cpu) {
         if (rt_jz(cpu)) break;
         // MOV DX,AX; CALL 07CFh
         cpu->dx = cpu->ax;
-        OP_STEP_CALL(op_07cf, 0x1342, 2);
+        OP_STEP_CALL(op_07cf, 0x1341, 2);
         OP_FAIL_TEST();
         cpu->cycles += 2;
         op_stosw(cpu);
         op_poll(cpu, 0x1347);
     }
     OP_SKIP_TEST(0x134C);
-    OP_STEP_CALL(op_1727, 0x1352, 1);
+    OP_STEP_CALL(op_1727, 0x1354, 1);
     // From the fifth entry on, the pictures decoded over the copy in buffer
     // 2, each palette into P2; their blocks stay allocated.
     cpu->cycles += 2;
@@ -83,99 +90,101 @@ void op_128c(CpuState* cpu) {
         OP_FAIL_TEST();
         op_poll(cpu, 0x1377);
     }
-    OP_SKIP_TEST(0x137E);
-    OP_LOAD(0x380E, OP_KEPT1, 0x1389);
-    OP_LOAD(0x3818, OP_KEPT2, 0x1397);
-    OP_LOAD(0x3825, OP_KEPT3, 0x13A5);
-    OP_LOAD(0x3831, OP_KEPT4, 0x13B3);
-    OP_SKIP_TEST(0x13BE);
-    OP_WAIT_FADE(0x13C3, 0x13CC);
+    OP_SKIP_TEST(0x137C);
+    OP_LOAD(0x380E, OP_KEPT1, 0x1387);
+    OP_LOAD(0x3818, OP_KEPT2, 0x1395);
+    OP_LOAD(0x3825, OP_KEPT3, 0x13A3);
+    OP_LOAD(0x3831, OP_KEPT4, 0x13B1);
+    OP_SKIP_TEST(0x13BC);
+    OP_WAIT_FADE(0x13C4, 0x13CE);
     op_auto_scroll(cpu, 100, 1, 20);
     for (;;) {
-        OP_FLASH(0, 10, 10, 0x13FC);
-        OP_WAIT(2, 0x1410);
-        OP_FLASH(1, 30, 15, 0x1424);
-        OP_SCROLL_ENDED_GOTO(flashes_done);
-        OP_WAIT(5, 0x1440);
-        OP_SKIP_TEST(0x144A);
-        OP_FLASH(1, 16, 10, 0x145A);
-        OP_WAIT(10, 0x146E);
-        OP_FLASH(4, 20, 12, 0x1482);
-        OP_SCROLL_ENDED_GOTO(flashes_done);
-        OP_WAIT(60, 0x149E);
-        OP_SKIP_TEST(0x14A8);
-        OP_FLASH(0, 13, 11, 0x14B8);
-        OP_WAIT(20, 0x14CC);
-        OP_FLASH(2, 26, 17, 0x14E0);
-        OP_SCROLL_ENDED_GOTO(flashes_done);
-        OP_WAIT(100, 0x14FC);
-        OP_SKIP_TEST(0x1506);
-        OP_FLASH(3, 23, 11, 0x1516);
-        OP_SCROLL_ENDED_GOTO(flashes_done);
-        OP_WAIT(90, 0x1532);
-        OP_SKIP_TEST(0x153C);
-        OP_FLASH(1, 20, 13, 0x154C);
-        OP_WAIT(40, 0x1560);
-        OP_SKIP_TEST(0x156B);
+        OP_FLASH(0, 10, 10, 0x1403);
+        OP_WAIT(2, 0x141D);
+        OP_FLASH(1, 30, 15, 0x142D);
+        OP_SCROLL_ENDED_GOTO(flashes_done, 2);
+        OP_WAIT(5, 0x1451);
+        OP_SKIP_TEST(0x1458);
+        OP_FLASH(1, 16, 10, 0x1469);
+        OP_WAIT(10, 0x1483);
+        OP_FLASH(4, 20, 12, 0x1493);
+        OP_SCROLL_ENDED_GOTO(flashes_done, 2);
+        OP_WAIT(60, 0x14B7);
+        OP_SKIP_TEST(0x14BE);
+        OP_FLASH(0, 13, 11, 0x14CF);
+        OP_WAIT(20, 0x14E9);
+        OP_FLASH(2, 26, 17, 0x14F9);
+        OP_SCROLL_ENDED_GOTO(flashes_done, 2);
+        OP_WAIT(100, 0x151D);
+        OP_SKIP_TEST(0x1524);
+        OP_FLASH(3, 23, 11, 0x1535);
+        OP_SCROLL_ENDED_GOTO(flashes_done, 1);
+        OP_WAIT(90, 0x1556);
+        OP_SKIP_TEST(0x155D);
+        OP_FLASH(1, 20, 13, 0x156E);
+        OP_WAIT(40, 0x1588);
+        OP_SKIP_TEST(0x158F);
         // JMP back to the first flash
         cpu->cycles += 1;
         op_poll(cpu, 0x1594);
     }
 flashes_done:
-    OP_WAIT(30, 0x15AE);
+    OP_WAIT(30, 0x15B1);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER2, 0, 0, 80, 400, 0x0000, 0x15C9);
+    OP_BLIT(OP_BUFFER2, 0, 0, 80, 400, 0x0000, 0x15CD);
     OP_POP_DS();
-    OP_FLIP(0x15CD);
-    OP_WAIT(40, 0x15E5);
+    OP_FLIP(0x15D1);
+    OP_WAIT(40, 0x15EB);
     // Up to level +16, which the palette routine clamps to white.
     cpu->si = OP_P1;
     cpu->bx = 0x1000;
     rt_set_lo(&cpu->dx, 0x01);
-    OP_STEP_CALL(op_0d33, 0x15F5, 4);
-    OP_SKIP_TEST(0x15F8);
-    OP_WAIT(60, 0x1614);
-    OP_FADE_OUT(OP_PALETTE_ALT, 0x1622);
-    OP_SKIP_TEST(0x1625);
+    OP_STEP_CALL(op_0d33, 0x15FA, 4);
+    OP_SKIP_TEST(0x15FD);
+    OP_WAIT(60, 0x161C);
+    OP_FADE_OUT(OP_PALETTE_ALT, 0x162B);
+    OP_SKIP_TEST(0x162E);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
-    op_exit_x4(cpu, 0x1663);
+    op_exit_x4(cpu, 0x1660);
 }
 
 void op_1788(CpuState* cpu) {
+    // Skip and failure tests a JNC over a JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x17A0);
-    OP_MODE(0x17A3);
-    OP_CLEAR_BOTH(0x17A8);
-    OP_SCROLL(0xFFCE, 0x17AE);
-    OP_LETTERBOX(0x17B1);
+    OP_PALETTE(OP_PALETTE_START, 0x179E);
+    OP_MODE(0x17A1);
+    OP_CLEAR_BOTH(0x17A6);
+    OP_SCROLL(0xFFCE, 0x17AC);
+    OP_LETTERBOX(0x17AF);
     OP_PUSH_DS();
     cpu->cycles += 3;
     cpu->ds = op_read16(cpu, cpu->cs, OP_KEPT1);
     cpu->di = OP_P1;
     cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER1);
-    OP_STEP_CALL(op_0b44, 0x17C2, 1);
-    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0x0FA0, 0x17DE);
-    OP_FLIP(0x17E1);
-    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0x0FA0, 0x17FD);
+    OP_STEP_CALL(op_0b44, 0x17BF, 1);
+    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0x0FA0, 0x17D6);
+    OP_FLIP(0x17D9);
+    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0x0FA0, 0x17F0);
     cpu->cycles += 3;
     cpu->ds = op_read16(cpu, cpu->cs, OP_KEPT2);
     cpu->di = OP_P2;
     cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER1);
-    OP_STEP_CALL(op_0b44, 0x180E, 1);
+    OP_STEP_CALL(op_0b44, 0x1800, 1);
     OP_FAIL_TEST();
     cpu->cycles += 3;
     cpu->ds = op_read16(cpu, cpu->cs, OP_KEPT3);
     cpu->di = OP_P5;
     cpu->bx = op_read16(cpu, cpu->cs, OP_BUFFER1);
-    OP_STEP_CALL(op_0b44, 0x1821, 1);
+    OP_STEP_CALL(op_0b44, 0x1815, 1);
     OP_POP_DS();
     OP_FAIL_TEST();
-    OP_SKIP_TEST(0x1828);
-    OP_FADE_IN(OP_P1, 0x1837);
-    OP_SKIP_TEST(0x183A);
+    OP_SKIP_TEST(0x181E);
+    OP_FADE_IN(OP_P1, 0x182E);
+    OP_SKIP_TEST(0x1831);
     {
         // Hook 190Fh: one line every 12 retraces, 50 times, with the palette
         // cycle of the script at 19B2h on P4, a copy of P1.
@@ -213,36 +222,38 @@ void op_1788(CpuState* cpu) {
         cpu->cycles += 1;
         op_poll(cpu, 0x18B1);
     } while (--cpu->cx != 0);
-    OP_WAIT(180, 0x18CC);
-    OP_SKIP_TEST(0x18D7);
-    OP_FADE_OUT(OP_P1, 0x18E6);
-    OP_SKIP_TEST(0x18E9);
+    OP_WAIT(180, 0x18CD);
+    OP_SKIP_TEST(0x18D4);
+    OP_FADE_OUT(OP_P1, 0x18E3);
+    OP_SKIP_TEST(0x18E6);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
-    op_exit_x5(cpu, 0x1903, 0x1906);
+    op_exit_x5(cpu, 0x1902, 0x1905);
 }
 
 void op_1acc(CpuState* cpu) {
+    // Skip and failure tests a JNC over a JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x1AE4);
-    OP_CLEAR_BOTH(0x1AE9);
+    OP_PALETTE(OP_PALETTE_START, 0x1AE2);
+    OP_CLEAR_BOTH(0x1AE7);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 20, 100, 40, 200, 0xFFFF, 0x1B07);
-    OP_FLIP(0x1B0A);
-    OP_BLIT(OP_BUFFER1, 20, 100, 40, 200, 0xFFFF, 0x1B27);
+    OP_BLIT(OP_BUFFER1, 20, 100, 40, 200, 0xFFFF, 0x1AFF);
+    OP_FLIP(0x1B02);
+    OP_BLIT(OP_BUFFER1, 20, 100, 40, 200, 0xFFFF, 0x1B19);
     OP_POP_DS();
-    OP_FADE_IN(OP_P2, 0x1B36);
-    OP_WAIT(180, 0x1B51);
-    OP_SKIP_TEST(0x1B5C);
+    OP_FADE_IN(OP_P2, 0x1B25);
+    OP_WAIT(180, 0x1B3F);
+    OP_SKIP_TEST(0x1B46);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 0, 6, 53, 0x3CC4, 0x1B7B);
+    OP_BLIT(OP_BUFFER1, 0, 0, 6, 53, 0x3CC4, 0x1B62);
     OP_POP_DS();
-    OP_FLIP(0x1B7F);
-    OP_CUE(0x1200, 0x1B84, 0x1B8D);
-    OP_FADE_OUT(OP_P2, 0x1B9C);
-    OP_SKIP_TEST(0x1B9F);
+    OP_FLIP(0x1B66);
+    OP_CUE(0x1200, 0x1B69, 0x1B73);
+    OP_FADE_OUT(OP_P2, 0x1B80);
+    OP_SKIP_TEST(0x1B83);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -295,19 +306,21 @@ scene_exit:
 }
 
 void op_21b6(CpuState* cpu) {
+    // Skip and failure tests a JNC over a JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x21CE);
-    OP_SCROLL_RESET(0x21D1);
-    OP_SCROLL(0xFFCE, 0x21D7);
-    OP_LETTERBOX(0x21DA);
-    OP_FLIP(0x21DD);
+    OP_PALETTE(OP_PALETTE_START, 0x21CC);
+    OP_SCROLL_RESET(0x21CF);
+    OP_SCROLL(0xFFCE, 0x21D5);
+    OP_LETTERBOX(0x21D8);
+    OP_FLIP(0x21DB);
     op_bg_fade_in(cpu, OP_P2, 4);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2227);
+    OP_BLIT(OP_BUFFER1, 0, 0, 80, 400, 0x0000, 0x2223);
     OP_POP_DS();
-    OP_WAIT_FADE(0x222D, 0x2236);
-    OP_WAIT(90, 0x2253);
+    OP_WAIT_FADE(0x2227, 0x2231);
+    OP_WAIT(90, 0x224D);
     // The PCM sample at CS:4B40h through the PCM driver (only with a board).
     cpu->cycles += 9;
     rt_pusha(cpu);
@@ -318,21 +331,21 @@ void op_21b6(CpuState* cpu) {
     rt_set_al(cpu, 0x71);
     cpu->cx = 0x1F01;
     rt_set_lo(&cpu->bx, 0);
-    RT_NEAR_CALL(cpu, op_1072, 0x226D);
+    RT_NEAR_CALL(cpu, op_1072, 0x2264);
     cpu->cycles += 2;
     cpu->es = op_pop16(cpu);
     rt_popa(cpu);
-    OP_WAIT(90, 0x228A);
-    OP_FLIP(0x228F);
-    OP_PALETTE(OP_P3, 0x2297);
-    OP_WAIT(20, 0x22B2);
-    OP_SKIP_TEST(0x22B7);
-    OP_FLIP(0x22BE);
-    OP_PALETTE(OP_P2, 0x22C6);
-    OP_WAIT(180, 0x22E1);
-    OP_SKIP_TEST(0x22E6);
-    OP_FADE_OUT(OP_P2, 0x22F5);
-    OP_SKIP_TEST(0x22F8);
+    OP_WAIT(90, 0x2280);
+    OP_FLIP(0x2287);
+    OP_PALETTE(OP_P3, 0x228F);
+    OP_WAIT(20, 0x22A9);
+    OP_SKIP_TEST(0x22B0);
+    OP_FLIP(0x22B7);
+    OP_PALETTE(OP_P2, 0x22BF);
+    OP_WAIT(180, 0x22D9);
+    OP_SKIP_TEST(0x22E0);
+    OP_FADE_OUT(OP_P2, 0x22EF);
+    OP_SKIP_TEST(0x22F2);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
@@ -441,34 +454,38 @@ void op_2d42(CpuState* cpu) {
     // The three text-layer openings: offset, rows and double-width cells.
     static const struct {
         uint16_t di, rows, cells, ret;
-    } wipes[3] = {{0x01E0, 19, 15, 0x2E34}, {0x021C, 10, 25, 0x2E6B}, {0x07BC, 10, 25, 0x2EA2}};
-    static const uint16_t gap_poll[2] = {0x2E53, 0x2E8A};
+    } wipes[3] = {{0x01E0, 19, 15, 0x2E0F}, {0x021C, 10, 25, 0x2E41}, {0x07BC, 10, 25, 0x2E72}};
+    static const uint16_t gap_poll[2] = {0x2E2E, 0x2E5F};
+    // Skip and failure tests a JNC over a JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x2D5A);
-    OP_FLIP(0x2D5D);
+    OP_PALETTE(OP_PALETTE_START, 0x2D58);
+    OP_FLIP(0x2D5B);
     op_bg_fade_in(cpu, OP_P2, 4);
-    OP_CLEAR(0x2D9A);
-    OP_STEP_CALL(op_11dd, 0x2D9D, 1);
+    OP_CLEAR(0x2D90);
+    OP_STEP_CALL(op_11dd, 0x2D93, 1);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0xFFFF, 0x2DBB);
-    OP_SKIP_TEST(0x2DBE);
+    OP_BLIT(OP_BUFFER1, 0, 50, 80, 300, 0xFFFF, 0x2DAB);
+    OP_SKIP_TEST(0x2DAE);
     OP_POP_DS();
-    OP_WAIT_FADE(0x2DC6, 0x2DCF);
-    OP_CUE(0x1450, 0x2DD4, 0x2DDD);
-    OP_FADE_OUT(OP_P2, 0x2DEC);
-    OP_SKIP_TEST(0x2DEF);
-    cpu->cycles += 4;
+    OP_WAIT_FADE(0x2DB7, 0x2DC1);
+    OP_CUE(0x1450, 0x2DC6, 0x2DD1);
+    OP_FADE_OUT(OP_P2, 0x2DDE);
+    OP_SKIP_TEST(0x2DE1);
+    // Four MOVs and the CALL.
+    cpu->cycles += 5;
     cpu->di = 0x01E0;
     cpu->cx = 40;
     cpu->ax = 0x7621;
     cpu->bx = 19;
-    RT_NEAR_CALL(cpu, op_119c, 0x2E06);
-    OP_FLIP(0x2E09);
-    OP_PALETTE(OP_P3, 0x2E11);
+    RT_NEAR_CALL(cpu, op_119c, 0x2DF5);
+    OP_FLIP(0x2DF8);
+    OP_PALETTE(OP_P3, 0x2E00);
     for (int i = 0; i < 3; i++) {
         if (i > 0) OP_WAIT(120, gap_poll[i - 1]);
-        cpu->cycles += 4;
+        // Four MOVs and the CALL.
+        cpu->cycles += 5;
         cpu->di = wipes[i].di;
         cpu->bx = wipes[i].rows;
         cpu->cx = wipes[i].cells;
@@ -476,33 +493,35 @@ void op_2d42(CpuState* cpu) {
         RT_NEAR_CALL(cpu, op_2ee1, wipes[i].ret);
         OP_FAIL_TEST();
     }
-    OP_CUE(0x1760, 0x2EA8, 0x2EB1);
-    OP_FADE_OUT(OP_P3, 0x2EC0);
-    OP_SKIP_TEST(0x2EC3);
+    OP_CUE(0x1760, 0x2E79, 0x2E83);
+    OP_FADE_OUT(OP_P3, 0x2E90);
+    OP_SKIP_TEST(0x2E93);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:
-    op_exit_x6(cpu, 0x2ED0, 0x2ED5, 0x2ED8);
+    op_exit_x6(cpu, 0x2EB2, 0x2EB7, 0x2EBA);
 }
 
 void op_352c(CpuState* cpu) {
+    // Skip and failure tests a JNC over a JMP to the exit.
+    const int op_exit_jumps = 2;
     op_scene_start(cpu);
     op_set_ticks(cpu, 0);
-    OP_PALETTE(OP_PALETTE_START, 0x3544);
-    OP_MODE(0x3547);
-    OP_CLEAR_BOTH(0x354C);
-    OP_FILE_TO_BUFFER(0x3956, OP_BUFFER1, OP_P1, 0x355C);
-    OP_SKIP_TEST(0x3563);
-    OP_FILE_TO_BUFFER(0x3962, OP_BUFFER1, OP_P1, 0x3573);
-    OP_SKIP_TEST(0x357A);
+    OP_PALETTE(OP_PALETTE_START, 0x3542);
+    OP_MODE(0x3545);
+    OP_CLEAR_BOTH(0x354A);
+    OP_FILE_TO_BUFFER(0x3956, OP_BUFFER1, OP_P1, 0x3557);
+    OP_SKIP_TEST(0x355F);
+    OP_FILE_TO_BUFFER(0x3962, OP_BUFFER1, OP_P1, 0x3571);
+    OP_SKIP_TEST(0x3579);
     OP_PUSH_DS();
-    OP_BLIT(OP_BUFFER1, 0, 100, 80, 300, 0x1F40, 0x3598);
-    OP_FLIP(0x359B);
-    OP_BLIT(OP_BUFFER1, 0, 100, 80, 300, 0x1F40, 0x35B8);
+    OP_BLIT(OP_BUFFER1, 0, 100, 80, 300, 0x1F40, 0x3596);
+    OP_FLIP(0x3599);
+    OP_BLIT(OP_BUFFER1, 0, 100, 80, 300, 0x1F40, 0x35B0);
     OP_POP_DS();
-    OP_SCROLL(0x0032, 0x35BF);
+    OP_SCROLL(0x0032, 0x35B7);
     op_bg_fade_in(cpu, OP_P1, 4);
-    OP_WAIT(60, 0x3610);
+    OP_WAIT(60, 0x3601);
     // Lines 100 down to 1 drawn in two at a time while the display scrolls
     // down one line per pass; the two lines 299 below are cleared.
     cpu->cycles += 4;
@@ -511,27 +530,33 @@ void op_352c(CpuState* cpu) {
     cpu->bx = 0x7CB0;
     cpu->cx = 100;
     do {
-        OP_STEP_CALL(op_36c1, 0x3620, 1);
-        OP_STEP_CALL(op_3700, 0x3623, 1);
-        OP_SCROLL(0xFFFF, 0x3629);
-        OP_FLIP(0x362C);
+        OP_STEP_CALL(op_36c1, 0x3614, 1);
+        OP_STEP_CALL(op_3700, 0x3617, 1);
+        OP_SCROLL(0xFFFF, 0x361D);
+        OP_FLIP(0x3620);
         cpu->cycles += 4;
         cpu->ax = 0x50;
         cpu->si = (uint16_t)(cpu->si - 0x50);
         cpu->di = (uint16_t)(cpu->di - 0x50);
         cpu->bx = op_sub16(cpu, cpu->bx, cpu->ax);
-        OP_SKIP_TEST(0x3638);
+        {
+            // This one a JC to the exit.
+            const int op_exit_jumps = 1;
+            OP_SKIP_TEST(0x362E);
+        }
         OP_WAIT(2, 0x364A);
+        // LOOP
+        cpu->cycles += 1;
         op_poll(cpu, 0x364E);
     } while (--cpu->cx != 0);
-    OP_WAIT_FADE(0x3655, 0x365E);
-    OP_CUE(0x2600, 0x3663, 0x366C);
-    OP_FADE_OUT(OP_P1, 0x367B);
-    OP_SKIP_TEST(0x367E);
-    OP_SCROLL_RESET(0x3683);
-    OP_CAPTION(7, 0x368C);
-    OP_HOLD(0x01C2, 0x3697);
-    OP_STEP_CALL(op_378e, 0x369D, 1);
+    OP_WAIT_FADE(0x3653, 0x365C);
+    OP_CUE(0x2600, 0x3661, 0x366B);
+    OP_FADE_OUT(OP_P1, 0x3678);
+    OP_SKIP_TEST(0x367B);
+    OP_SCROLL_RESET(0x3682);
+    OP_CAPTION(7, 0x368D);
+    OP_HOLD(0x01C2, 0x3698);
+    OP_STEP_CALL(op_378e, 0x369E, 1);
     cpu->cycles += 1;
     rt_clc(cpu);
 scene_exit:

@@ -277,12 +277,12 @@ struct OpSceneSteps : OpScenesTest {
 };
 
 TEST_F(OpSceneSteps, ACuePassedAlreadyTakesOneSkipTestAndTheHighWordPlaysNoPart) {
-    // 1ACCh: fade in, 180 ticks, the insert, cue 1200h (skip test at 1B84h).
+    // 1ACCh: fade in, 180 ticks, the insert, cue 1200h (skip test at 1B69h).
     SceneCase c = scene(0x1ACC);
     c.preset = 0x1300;
     SceneRun passed = run_scene(c);
     ASSERT_TRUE(passed.returned);
-    EXPECT_EQ(visits(passed, 0x1B84), 1);
+    EXPECT_EQ(visits(passed, 0x1B69), 1);
     // Fade in 68 ticks, hold 180, fade out 68: nothing else.
     uint16_t took = (uint16_t)(passed.end_retraces - passed.start_retraces);
     EXPECT_GE(took, 316);
@@ -294,7 +294,7 @@ TEST_F(OpSceneSteps, ACuePassedAlreadyTakesOneSkipTestAndTheHighWordPlaysNoPart)
     recording = &r;
     ASSERT_TRUE(call(op_1acc, 0x1ACC));
     recording = nullptr;
-    EXPECT_GT(visits(r, 0x1B84), 1);
+    EXPECT_GT(visits(r, 0x1B69), 1);
     EXPECT_GE(w(OP_RETRACES), 0x1200);
 }
 
@@ -391,7 +391,7 @@ TEST_F(OpSceneSteps, TheLastSceneScrollsBack100LinesAfterItsPlus50) {
     uint16_t start_at_fade = 0xFFFF, lines_at_fade = 0xFFFF;
     uint32_t sad1 = 0;
     at_site = [&](uint16_t site) {
-        if (site == 0x3655 && start_at_fade == 0xFFFF) {
+        if (site == 0x3653 && start_at_fade == 0xFFFF) {
             start_at_fade = w(0x39CE);
             lines_at_fade = w(0x39D1);
             sad1 = video_sad1();
@@ -451,7 +451,7 @@ TEST_F(OpSceneSteps, TheFirstSceneEndsWhiteThenBlackAndGivesBackTheSegmentList) 
     SceneCase c = scene(0x128C);
     bool white = false;
     at_site = [&](uint16_t site) {
-        if (site != 0x15F8) return;
+        if (site != 0x15FD) return;
         white = true;
         for (int e = 0; e < 16; e++)
             for (int k = 0; k < 3; k++) white = white && video_palette.palette_rgb[e][k] == 15;
