@@ -24,6 +24,7 @@ extern const KtListing op_packed_listing_built;
 extern const KtListing op_music_listing_built;
 extern const KtListing op_stills_listing_built;
 extern const KtListing op_caption_listing_built;
+extern const KtListing op_own_listing_built;
 
 namespace en_op_generated_test {
 
@@ -44,6 +45,7 @@ const std::string PACKED_SOURCE = kt_listing_source(op_packed_listing_built);
 const std::string MUSIC_SOURCE = kt_listing_source(op_music_listing_built);
 const std::string STILLS_SOURCE = kt_listing_source(op_stills_listing_built);
 const std::string CAPTION_SOURCE = kt_listing_source(op_caption_listing_built);
+const std::string OWN_SOURCE = kt_listing_source(op_own_listing_built);
 [[maybe_unused]] const bool op_checked =
     kt_check_register("en/OP.COM", "rectangle copy", [] { return RECT_SOURCE; }) &&
     kt_check_register("en/OP.COM", "sound effect call", [] { return PCM_SOURCE; }) &&
@@ -59,7 +61,8 @@ const std::string CAPTION_SOURCE = kt_listing_source(op_caption_listing_built);
     kt_check_register("en/OP.COM", "packed files and the stream", [] { return PACKED_SOURCE; }) &&
     kt_check_register("en/OP.COM", "retrace wait and the music gateway", [] { return MUSIC_SOURCE; }) &&
     kt_check_register("en/OP.COM", "still scenes", [] { return STILLS_SOURCE; }) &&
-    kt_check_register("en/OP.COM", "caption", [] { return CAPTION_SOURCE; });
+    kt_check_register("en/OP.COM", "caption", [] { return CAPTION_SOURCE; }) &&
+    kt_check_register("en/OP.COM", "own scenes", [] { return OWN_SOURCE; });
 
 }  // namespace
 
@@ -83,6 +86,7 @@ std::vector<KtGenRow> en_op_rows() {
     for (const KtGenRow& r : kt_op_text_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_file_rows()) rows.push_back(r);
     for (const KtGenRow& r : kt_op_scene_rows()) rows.push_back(r);
+    for (const KtGenRow& r : kt_op_own_rows()) rows.push_back(r);
     return rows;
 }
 
