@@ -688,12 +688,20 @@ void startup_texts(CpuState* c, KtGenRand& r) {
     const char* t = tails[r.below(3)];
     for (int k = 0; k <= (int)strlen(t); k++) rt_write8(c, c->cs, (uint16_t)(0x4FD8 + k), (uint8_t)t[k]);
     option_tail(c, r);
+    // Now and then sizes before those options: an effect or voice area of
+    // 0, the least music area, a sum of exactly 50.
+    static const char* const sizes[] = {"", "", "/e0", "/v0/e0", "/m6/v0/e0", "/m16/v8/e26"};
+    std::string text = sizes[r.below(6)];
+    for (uint16_t at = 0x0081; rt_read8(c, c->ds, at) != 0x0D; at++) text += (char)rt_read8(c, c->ds, at);
+    put_tail(c, text);
     const uint8_t length = (uint8_t)r.below(3);
     rt_write8(c, c->ds, 0x0080, length);
 }
-// The install path: a board found (without one the translation leaves the
-// board's vector alone, where the driver hooks the vector its image names
-// all the same), the detection's texts and flags; the direction flag clear,
+// The install path: a board found in three states of four; without one the
+// translation leaves the board's vector alone, where the driver hooks the
+// vector its image names all the same, so that vector (and the saved one at
+// 010Ch) already leads to the board handler there, which the hook then
+// writes again unchanged. The detection's texts and flags; the direction flag clear,
 // as the COM entry leaves it (set, the copy into the command tail and the
 // area fills run downwards, the clear of the song state over the write
 // delay's count); the effect driver a program of its own at 3000h, its
@@ -701,9 +709,23 @@ void startup_texts(CpuState* c, KtGenRand& r) {
 // the marks would lie over the install's code, which the listing's run
 // would then execute).
 void install_path(CpuState* c, KtGenRand& r) {
-    pc98_sound_mode = r.below(2) ? 2 : 3;
+    const int modes[] = {0, 2, 2, 3};
+    pc98_sound_mode = modes[r.below(4)];
     if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)r.below(4));
+    if (pc98_sound_mode == 0) {
+        rt_write16(c, c->cs, PMD_BOARD_VECTOR, 0x0050);
+        rt_write16(c, 0, 0x0050, 0x28DC);
+        rt_write16(c, 0, 0x0052, c->cs);
+        rt_write16(c, c->cs, PMD_OLD_BOARD_VECTOR, 0x28DC);
+        rt_write16(c, c->cs, PMD_OLD_BOARD_VECTOR + 2, c->cs);
+    }
     c->flags &= (uint16_t)~RT_DF;
+    // What the install clears drawn: the far hooks, the effects' states.
+    for (uint16_t hook : {0x3194, 0x3196, 0x3198, 0x319A}) rt_write16(c, c->cs, hook, r.word());
+    rt_write8(c, c->cs, PMD_OWN_EFFECT_STATE, (uint8_t)(1 + r.below(255)));
+    rt_write8(c, c->cs, PMD_FM_EFFECT_ON, (uint8_t)(1 + r.below(255)));
+    rt_write8(c, c->cs, PMD_FM_EFFECT, (uint8_t)r.below(255));
+    rt_write8(c, c->cs, PMD_ADPCM_EFFECT, (uint8_t)r.below(255));
     startup_texts(c, r);
     detection_texts_and_flags(c, r);
     effect_driver_at(c, r, 0x3000, 0x0000);
@@ -757,9 +779,9 @@ const std::vector<uint16_t> CALIBRATE_PUSHED = {0x1357, 0x0000, 0x0000};
 
 std::vector<KtGenRow> install_rows() {
     std::vector<KtGenRow> rows = {
-        // The start-up on the resident path; the install path's defaults and
-        // measurement (stopped inside its second loop), its report and its
-        // keep-resident.
+        // The start-up on either path (from the COM entry with the direction
+        // flag set), the install path from its defaults to its end, its
+        // report and its keep-resident.
         kt_gen_row(0x0100).with_setup(startup_from_com_entry).with_judge(option_error_exit).with_budget(400000).with_states(16),
         kt_gen_row(0x3B57).with_setup(startup).with_judge(option_error_exit).with_budget(400000).with_states(32),
         kt_gen_row(0x3BA0).with_pushed({0x0500}).with_setup(install_path).with_judge(option_error_exit).with_budget(400000).with_states(8),
