@@ -688,12 +688,16 @@ void startup_texts(CpuState* c, KtGenRand& r) {
     const char* t = tails[r.below(3)];
     for (int k = 0; k <= (int)strlen(t); k++) rt_write8(c, c->cs, (uint16_t)(0x4FD8 + k), (uint8_t)t[k]);
     option_tail(c, r);
-    // Now and then sizes before those options: an effect or voice area of
-    // 0, the least music area, a sum of exactly 50.
-    static const char* const sizes[] = {"", "", "/e0", "/v0/e0", "/m6/v0/e0", "/m16/v8/e26"};
-    std::string text = sizes[r.below(6)];
+    // Now and then all three sizes after those options: an effect or voice
+    // area of 0, the least music area, a sum of exactly 50 whose last area
+    // ends past the segment without being written there. (The sums of 50
+    // whose clear or fill would run past the segment, and wrap in the
+    // program's own code, are left out: the translation stops those at the
+    // segment's end.)
+    static const char* const sizes[] = {"", "", "/m16/v8/e0", "/m16/v0/e4", "/m6/v0/e0", "/m16/v8/e26"};
+    std::string text;
     for (uint16_t at = 0x0081; rt_read8(c, c->ds, at) != 0x0D; at++) text += (char)rt_read8(c, c->ds, at);
-    put_tail(c, text);
+    put_tail(c, text + sizes[r.below(6)]);
     const uint8_t length = (uint8_t)r.below(3);
     rt_write8(c, c->ds, 0x0080, length);
 }
@@ -712,6 +716,17 @@ void install_path(CpuState* c, KtGenRand& r) {
     const int modes[] = {0, 2, 2, 3};
     pc98_sound_mode = modes[r.below(4)];
     if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)r.below(4));
+    // The level table's rows: the lines 3, 5, 10 and 12 with their vectors,
+    // each leading to a drawn far pointer, which the hook saves.
+    static const uint8_t lines[] = {3, 5, 10, 12};
+    for (uint16_t k = 0; k < 4; k++) {
+        const uint16_t row = (uint16_t)(0x4F70 + 4 * k), vec = (uint16_t)(4 * (8 + lines[k]));
+        rt_write8(c, c->cs, row, (uint8_t)('0' + k));
+        rt_write8(c, c->cs, (uint16_t)(row + 1), lines[k]);
+        rt_write16(c, c->cs, (uint16_t)(row + 2), vec);
+        rt_write16(c, 0, vec, r.word());
+        rt_write16(c, 0, (uint16_t)(vec + 2), r.word());
+    }
     if (pc98_sound_mode == 0) {
         rt_write16(c, c->cs, PMD_BOARD_VECTOR, 0x0050);
         rt_write16(c, 0, 0x0050, 0x28DC);
