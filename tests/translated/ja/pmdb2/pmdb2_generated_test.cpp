@@ -636,17 +636,19 @@ void option_operand(CpuState* c, KtGenRand& r) {
                                         "q3", "S", "-", "g12", "E3", "e", "G", "z", "/m"};
     put_tail(c, texts[r.below((uint32_t)(sizeof texts / sizeof texts[0]))]);
 }
-// INT 64h: a handler with the effect driver's "PMP" behind its first two
-// bytes in half the states, else a near miss or drawn bytes.
-void effect_driver_vector(CpuState* c, KtGenRand& r) {
-    const uint16_t at = (uint16_t)(0x3C00 + r.below(0x100));
+// INT 64h: a handler at SEG:BASE + 0-FFh with the effect driver's "PMP"
+// behind its first two bytes in half the states, else a near miss or drawn
+// bytes; for the detection's rows in the driver's segment at 3C00h.
+void effect_driver_at(CpuState* c, KtGenRand& r, uint16_t seg, uint16_t base) {
+    const uint16_t at = (uint16_t)(base + r.below(0x100));
     rt_write16(c, 0, 0x0190, at);
-    rt_write16(c, 0, 0x0192, c->cs);
+    rt_write16(c, 0, 0x0192, seg);
     static const char* const marks[] = {"PMP", "PMP", "PMP", "PMD", "QMP", "PNP"};
     const uint32_t k = r.below(8);
     if (k < 6)
-        for (int i = 0; i < 3; i++) rt_write8(c, c->cs, (uint16_t)(at + 2 + i), (uint8_t)marks[k][i]);
+        for (int i = 0; i < 3; i++) rt_write8(c, seg, (uint16_t)(at + 2 + i), (uint8_t)marks[k][i]);
 }
+void effect_driver_vector(CpuState* c, KtGenRand& r) { effect_driver_at(c, r, c->cs, 0x3C00); }
 // The board search: the machine's identification word at FD80:0002h
 // (2A27h in half the states) and byte at FD80:0004h, the board as the scan
 // of the four bases finds it.
@@ -658,12 +660,15 @@ void board_search(CpuState* c, KtGenRand& r) {
 // The detection's texts empty (the word table at 467Dh naming them) and its
 // effect flag and rhythm switch as the defaults or the options leave them
 // (FFh undecided, or 0 or 1), INT 64h with or without the effect driver.
-void detection_flags(CpuState* c, KtGenRand& r) {
+void detection_texts_and_flags(CpuState* c, KtGenRand& r) {
     for (uint16_t msg : {0x459E, 0x465A, 0x466B, 0x46A3, 0x46C2}) rt_write8(c, c->cs, msg, '$');
     for (uint16_t k = 0; k < 3; k++) rt_write16(c, c->cs, (uint16_t)(0x467D + 2 * k), 0x466B);
     static const uint8_t flags[] = {0xFF, 0xFF, 0, 1};
     rt_write8(c, c->cs, PMD_EFFECT_DRIVER, flags[r.below(4)]);
     rt_write8(c, c->cs, PMD_RHYTHM_SECTION, flags[r.below(4)]);
+}
+void detection_flags(CpuState* c, KtGenRand& r) {
+    detection_texts_and_flags(c, r);
     effect_driver_vector(c, r);
 }
 void detection(CpuState* c, KtGenRand& r) {
@@ -685,38 +690,91 @@ void startup_texts(CpuState* c, KtGenRand& r) {
     const char* t = tails[r.below(3)];
     for (int k = 0; k <= (int)strlen(t); k++) rt_write8(c, c->cs, (uint16_t)(0x4FD8 + k), (uint8_t)t[k]);
     option_tail(c, r);
+    // Now and then all three sizes after those options: an effect or voice
+    // area of 0, the least music area, a sum of exactly 50 whose last area
+    // ends past the segment without being written there. (The sums of 50
+    // whose clear or fill would run past the segment, and wrap in the
+    // program's own code, are left out: the translation stops those at the
+    // segment's end.)
+    static const char* const sizes[] = {"", "", "/m16/v8/e0", "/m16/v0/e4", "/m6/v0/e0", "/m16/v8/e26"};
+    std::string text;
+    for (uint16_t at = 0x0081; rt_read8(c, c->ds, at) != 0x0D; at++) text += (char)rt_read8(c, c->ds, at);
+    put_tail(c, text + sizes[r.below(6)]);
     const uint8_t length = (uint8_t)r.below(3);
     rt_write8(c, c->ds, 0x0080, length);
 }
-// The install path: a board found (without one the translation leaves the
-// board's vector alone, where the driver hooks the vector its image names
-// all the same), the detection's texts and flags.
+// The install path: a board found in three states of four; without one the
+// translation leaves the board's vector alone, where the driver hooks the
+// vector its image names all the same, so that vector (and the saved one at
+// 010Ch) already leads to the board handler there, which the hook then
+// writes again unchanged. The detection's texts and flags; the direction flag clear,
+// as the COM entry leaves it (set, the copy into the command tail and the
+// area fills run downwards, the clear of the song state over the write
+// delay's count); the effect driver a program of its own at 3000h, its
+// handler a short jump over the marks to an IRET (in the driver's segment
+// the marks would lie over the install's code, which the listing's run
+// would then execute).
 void install_path(CpuState* c, KtGenRand& r) {
-    pc98_sound_mode = r.below(2) ? 2 : 3;
+    const int modes[] = {0, 2, 2, 3};
+    pc98_sound_mode = modes[r.below(4)];
     if (pc98_sound_mode == 3) pc98_out8(c, 0xA460, (uint8_t)r.below(4));
+    // The level table's rows: the lines 3, 5, 10 and 12 with their vectors,
+    // each leading to a drawn far pointer, which the hook saves.
+    static const uint8_t lines[] = {3, 5, 10, 12};
+    for (uint16_t k = 0; k < 4; k++) {
+        const uint16_t row = (uint16_t)(0x4F70 + 4 * k), vec = (uint16_t)(4 * (8 + lines[k]));
+        rt_write8(c, c->cs, row, (uint8_t)('0' + k));
+        rt_write8(c, c->cs, (uint16_t)(row + 1), lines[k]);
+        rt_write16(c, c->cs, (uint16_t)(row + 2), vec);
+        rt_write16(c, 0, vec, r.word());
+        rt_write16(c, 0, (uint16_t)(vec + 2), r.word());
+    }
+    if (pc98_sound_mode == 0) {
+        rt_write16(c, c->cs, PMD_BOARD_VECTOR, 0x0050);
+        rt_write16(c, 0, 0x0050, 0x28DC);
+        rt_write16(c, 0, 0x0052, c->cs);
+        rt_write16(c, c->cs, PMD_OLD_BOARD_VECTOR, 0x28DC);
+        rt_write16(c, c->cs, PMD_OLD_BOARD_VECTOR + 2, c->cs);
+    }
+    c->flags &= (uint16_t)~RT_DF;
+    // What the install clears drawn: the far hooks, the effects' states.
+    for (uint16_t hook : {0x3194, 0x3196, 0x3198, 0x319A}) rt_write16(c, c->cs, hook, r.word());
+    rt_write8(c, c->cs, PMD_OWN_EFFECT_STATE, (uint8_t)(1 + r.below(255)));
+    rt_write8(c, c->cs, PMD_FM_EFFECT_ON, (uint8_t)(1 + r.below(255)));
+    rt_write8(c, c->cs, PMD_FM_EFFECT, (uint8_t)r.below(255));
+    rt_write8(c, c->cs, PMD_ADPCM_EFFECT, (uint8_t)r.below(255));
     startup_texts(c, r);
-    detection_flags(c, r);
+    detection_texts_and_flags(c, r);
+    effect_driver_at(c, r, 0x3000, 0x0000);
+    const uint16_t at = rt_read16(c, 0, 0x0190);
+    rt_write16(c, 0x3000, at, 0x03EB);
+    rt_write8(c, 0x3000, (uint16_t)(at + 5), 0xCF);
 }
 // The start-up: INT 60h leading to a resident copy at 2000h, its board
 // vector's offset still the board handler's in three states of four, else
-// taken over. (The install path from here parts from its listing after
-// the delay measurement in some states, not yet found why: its rows run
-// the rest from 3BA0h up to the measurement's end, and from 3D1Fh and
-// 3D45h.)
+// taken over; in one state of four no copy (the "PM" word or the "D" byte
+// behind the handler's first two bytes one off), and the install path runs.
 void startup(CpuState* c, KtGenRand& r) {
     install_path(c, r);
     rt_write16(c, c->ds, 0x002C, 0x1F00);
     const uint16_t copy = 0x2000;
     rt_write16(c, 0, 0x0180, 0x0103);
     rt_write16(c, 0, 0x0182, copy);
-    rt_write16(c, copy, 0x0105, 0x4D50);
-    rt_write8(c, copy, 0x0107, 0x44);
+    const uint32_t kind = r.below(8);
+    rt_write16(c, copy, 0x0105, kind == 0 ? 0x4D51 : 0x4D50);
+    rt_write8(c, copy, 0x0107, kind == 1 ? 0x43 : 0x44);
     rt_write16(c, copy, 0x0111, 0x0028);
     rt_write16(c, 0, 0x0028, r.below(4) ? 0x28DC : (uint16_t)(0x28DC ^ (1u << r.below(16))));
     for (uint16_t var : {0x31A4, 0x31A5, 0x31A6, 0x31A7, 0x31A8, 0x31B9, 0x31D8, 0x31D9, 0x3149, 0x31DF, 0x31E0, 0x31EE})
         rt_write8(c, copy, var, (uint8_t)(r.below(2) ? r.below(2) : r.byte()));
     rt_write16(c, copy, 0x31EA, r.word());
     rt_write16(c, copy, 0x31EC, r.word());
+}
+// The COM entry: the start-up's states with the direction flag set, which
+// its CLD clears.
+void startup_from_com_entry(CpuState* c, KtGenRand& r) {
+    startup(c, r);
+    c->flags |= RT_DF;
 }
 // The report's texts empty.
 void report_texts(CpuState* c, KtGenRand&) {
@@ -738,14 +796,12 @@ const std::vector<uint16_t> CALIBRATE_PUSHED = {0x1357, 0x0000, 0x0000};
 
 std::vector<KtGenRow> install_rows() {
     std::vector<KtGenRow> rows = {
-        // The start-up on the resident path; the install path's defaults and
-        // measurement (stopped inside its second loop), its report and its
-        // keep-resident.
-        kt_gen_row(0x0100).cannot("its JMP to 3B56h is left unheld: held, the runs of other entries that reach "
-                                  "0100h would run the install path, which parts from its listing after the delay "
-                                  "measurement in some states (3B57h runs the same start-up)"),
-        kt_gen_row(0x3B57).with_setup(startup).with_judge(option_error_exit).with_states(32),
-        kt_gen_row(0x3BA0).with_pushed({0x0500}).with_setup(install_path).with_budget(100000).with_states(8),
+        // The start-up on either path (from the COM entry with the direction
+        // flag set), the install path from its defaults to its end, its
+        // report and its keep-resident.
+        kt_gen_row(0x0100).with_setup(startup_from_com_entry).with_judge(option_error_exit).with_budget(400000).with_states(16),
+        kt_gen_row(0x3B57).with_setup(startup).with_judge(option_error_exit).with_budget(400000).with_states(32),
+        kt_gen_row(0x3BA0).with_pushed({0x0500}).with_setup(install_path).with_judge(option_error_exit).with_budget(400000).with_states(8),
         kt_gen_row(0x3D1F).with_setup(report_texts),
         kt_gen_row(0x3D45),
         kt_gen_row(0x3D79).with_setup(detection).with_states(32),

@@ -14,8 +14,8 @@
     %include "../../../support/kt_listing_alone.inc"
 %endif
 
-    ; The COM entry at 0100h (JMP 3B56h) is left unheld: runs of other
-    ; entries that reach it would run the install path.
+    offset_is 0100h          ; the COM entry
+    jmp near 3B56h
     gap_to 3B56h
     cld
     offset_is 3B57h          ; the start-up without CLD

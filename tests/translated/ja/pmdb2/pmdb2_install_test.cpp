@@ -432,6 +432,43 @@ TEST_F(Pmdb2Install, DelayMeasurementFollowsTheTimer) {
     }
 }
 
+// The division entered with no tick counted (AX = 0), which would never
+// reach 0850h: taken as one tick, BX as it came or 1 for 0; the loop then
+// counts to 0850h in steps of 1, and the three pushed words come back.
+TEST_F(Pmdb2Install, DivisionWithoutATickTakesOne) {
+    place();
+    const struct {
+        TranslatedFn fn;
+        uint16_t bx, cx, want_cx;
+    } cases[] = {
+        {pmdb2_458a, 0, 1, 2128},  // from the comparison: BX 1, then 1 more each pass
+        {pmdb2_458a, 5, 1, 2124},
+        {pmdb2_4588, 0, 1, 2127},  // from the addition: BX 2 before the first comparison
+        {pmdb2_4588, 0x0900, 7, 7},
+    };
+    for (const auto& c : cases) {
+        cpu->ax = 0;
+        cpu->bx = c.bx;
+        cpu->cx = c.cx;
+        // The measurement's frame: its return, then DX DS ES.
+        const uint16_t sp = cpu->sp;
+        rt_push16(cpu, 0xBEEF);
+        rt_push16(cpu, 0x1357);
+        rt_push16(cpu, 0x2468);
+        rt_push16(cpu, 0x3579);
+        rt_call(cpu, c.fn);
+        ASSERT_FALSE(rt_check_near_return(cpu, 0xBEEF)) << c.bx;
+        EXPECT_EQ(cpu->ax, 1) << c.bx;
+        EXPECT_EQ(cpu->cx, c.want_cx) << c.bx;
+        EXPECT_EQ(cpu->bx, c.bx < 0x0850 ? 0x0850 : c.bx + 1) << c.bx;
+        EXPECT_EQ(cpu->dx, 0x1357);
+        EXPECT_EQ(cpu->ds, 0x2468);
+        EXPECT_EQ(cpu->es, 0x3579);
+        EXPECT_EQ(cpu->sp, sp);
+        cpu->ds = cpu->es = seg;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The resident path.
 
