@@ -306,16 +306,20 @@ void jo_1df5(CpuState* cpu) {
     jo_push16(cpu, cpu->ax);
     jo_push16(cpu, cpu->bx);
     for (;;) {
-        // MOV AH,01h; INT 18h; OR BH,BH; JZ (the end)
-        cpu->cycles += 4;
+        // MOV AH,01h; INT 18h; OR BH,BH; JZ (the end). Each INT is counted
+        // before it and the rest after: a handler of the vector that is
+        // guest code sees only the instructions run before it.
+        cpu->cycles += 2;
         rt_set_ah(cpu, 0x01);
         dos_int(cpu, 0x18);
+        cpu->cycles += 2;
         rt_set_bh(cpu, rt_flags_szp8(cpu, rt_bh(cpu)));
         if (rt_je(cpu)) break;
         // MOV AH,00h; INT 18h; JMP 1DF7h
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_ah(cpu, 0x00);
         dos_int(cpu, 0x18);
+        cpu->cycles += 1;
         jo_poll(cpu, 0x1E03);
     }
     // POP BX; POP AX; RET
