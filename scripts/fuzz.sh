@@ -35,9 +35,17 @@ do_build() {
         CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTO_FUZZ=ON || return 1
     fi
     cmake --build "$build" ${KESTO_FUZZ_JOBS:+-j "$KESTO_FUZZ_JOBS"} || return 1
-    # The seeds written anew, so that none of an earlier build's stays.
-    rm -rf "$build/seeds"
-    ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds" || return 1
+    # The seeds written anew whenever the program that writes them (or the
+    # assembler it runs) changed, so that none of an earlier build's stays; a
+    # stamp of both, written after them, tells that the seeds are this
+    # build's (a short run after the build then starts at once).
+    local stamp
+    stamp="$(cksum <"$build/tests/fuzz/fuzz-seeds") $(nasm -v 2>&1)" || return 1
+    if [ ! -f "$build/seeds/.stamp" ] || [ "$(cat "$build/seeds/.stamp")" != "$stamp" ]; then
+        rm -rf "$build/seeds"
+        ASAN_OPTIONS=detect_leaks=0 "$build/tests/fuzz/fuzz-seeds" "$build/seeds" || return 1
+        printf '%s\n' "$stamp" >"$build/seeds/.stamp" || return 1
+    fi
     flock -u 9
 }
 
