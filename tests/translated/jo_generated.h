@@ -1182,25 +1182,6 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     rows.push_back(kt_gen_row(0x6A46).with_setup([](CpuState* c, KtGenRand& rand) {
         if (rand.below(2)) kt_jo_gen_hook(c, 0x64);
     }));
-    // The main routine's entries held out for now, in both builds: the
-    // differential fuzz target's state of image seed 37 (its seed input
-    // 25 00 00 25 00 00 00) runs from each of them, and from 0418h and
-    // 1387h, into the data segment's bytes at E808h as code, where the two
-    // runs part (the translation 12 bytes behind after 131071 instructions);
-    // the call that leads there is not found yet. A row of its own keeps its
-    // states.
-    const char* held = "a state of the differential fuzz target runs from the main routine into the data "
-                       "segment's bytes as code, where the two runs part (not found yet)";
-    for (uint16_t off : {0x0000, 0x0001, 0x0002, 0x0003, 0x0006, 0x0007, 0x0008, 0x000B, 0x000D, 0x0017, 0x001A,
-                         0x001F, 0x0022, 0x0027, 0x002B, 0x0032, 0x0040, 0x0057, 0x0064, 0x006D, 0x0088, 0x0099,
-                         0x00C8, 0x010F, 0x013B, 0x0140, 0x0145, 0x0169}) {
-        auto at = std::find_if(rows.begin(), rows.end(),
-                               [off](const KtGenRow& r) { return r.seg == 0 && r.off == off; });
-        if (at != rows.end())
-            at->cannot(held);
-        else
-            rows.push_back(kt_gen_row(off).cannot(held));
-    }
     return rows;
 }
 
