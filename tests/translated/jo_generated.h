@@ -227,6 +227,47 @@ inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
     c->cx = rand.below(4) ? (uint16_t)(1 + rand.below(0x3000)) : 0xFFFF;
     kt_jo_gen_forwards(c, rand);
 }
+// INT n through a handler of the state's at KT_JO_GEN_HOOK_SEG:0000h that
+// passes a polling point (a LOOP) and then hands the call to the vector
+// that was there (put back for the call, the handler's own after it), the
+// service's arithmetic flags returned under the caller's IF and DF: the
+// polling point compares the count that the INT sees.
+const uint16_t KT_JO_GEN_HOOK_SEG = 0x9E00;
+inline void kt_jo_gen_hook(CpuState* c, uint8_t n) {
+    const uint16_t at = (uint16_t)(4 * n);
+    const uint16_t old_off = rt_read16(c, 0, at), old_seg = rt_read16(c, 0, (uint16_t)(at + 2));
+    auto lo = [](uint16_t w) { return (uint8_t)w; };
+    auto hi = [](uint16_t w) { return (uint8_t)(w >> 8); };
+    const uint8_t handler[] = {
+        0x51, 0xB9, 0x02, 0x00, 0xE2, 0xFE, 0x59,  // PUSH CX; MOV CX,2; LOOP $; POP CX
+        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,  // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
+        0xC7, 0x06, lo(at), hi(at), lo(old_off), hi(old_off),  // the old vector
+        0xC7, 0x06, lo((uint16_t)(at + 2)), hi((uint16_t)(at + 2)), lo(old_seg), hi(old_seg),
+        0x58, 0x1F, 0xCD, n,                        // POP AX; POP DS; INT n
+        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,  // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
+        0xC7, 0x06, lo(at), hi(at), 0x00, 0x00,    // the handler's own again
+        0xC7, 0x06, lo((uint16_t)(at + 2)), hi((uint16_t)(at + 2)), lo(KT_JO_GEN_HOOK_SEG), hi(KT_JO_GEN_HOOK_SEG),
+        0x58, 0x1F,                                 // POP AX; POP DS
+        0x55, 0x89, 0xE5, 0x50, 0x9F, 0x88, 0x66, 0x06,  // PUSH BP; MOV BP,SP; PUSH AX; LAHF; MOV [BP+6],AH
+        0x58, 0x5D, 0xCF,                           // POP AX; POP BP; IRET
+    };
+    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, KT_JO_GEN_HOOK_SEG, (uint16_t)i, handler[i]);
+    rt_write16(c, 0, at, 0x0000);
+    rt_write16(c, 0, (uint16_t)(at + 2), KT_JO_GEN_HOOK_SEG);
+}
+// In one state of two, INT 21h through the handler above.
+inline void kt_jo_gen_hook_dos(CpuState* c, KtGenRand& rand) {
+    if (rand.below(2)) kt_jo_gen_hook(c, 0x21);
+}
+// In one state of three each, INT 18h or INT 60h through it.
+inline void kt_jo_gen_hook_bios_music(CpuState* c, KtGenRand& rand) {
+    const uint32_t k = rand.below(3);
+    if (k) kt_jo_gen_hook(c, k == 1 ? 0x18 : 0x60);
+}
+inline void kt_jo_gen_file_hooked(CpuState* c, KtGenRand& rand) {
+    kt_jo_gen_file(c, rand);
+    kt_jo_gen_hook_dos(c, rand);
+}
 // The name of a fixed load, in the data where the loader reads it: one of
 // the fixture's files.
 inline void kt_jo_gen_fixed_name(CpuState* c, uint16_t at, KtGenRand& rand) {
@@ -744,10 +785,11 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         kt_gen_row(0x1A4C).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x1AA5).with_setup(kt_jo_gen_decoder),
         kt_gen_row(0x6CCD).with_setup(kt_jo_gen_decoder),
-        // The file reader, the loader and the tiles' reader.
-        kt_gen_row(0x1050).with_setup(kt_jo_gen_file),
-        kt_gen_row(0x0F68).with_setup(kt_jo_gen_file),
-        kt_gen_row(0x0F1B).with_setup(kt_jo_gen_file),
+        // The file reader, the loader and the tiles' reader, INT 21h
+        // through a handler of the state's in one state of two.
+        kt_gen_row(0x1050).with_setup(kt_jo_gen_file_hooked),
+        kt_gen_row(0x0F68).with_setup(kt_jo_gen_file_hooked),
+        kt_gen_row(0x0F1B).with_setup(kt_jo_gen_file_hooked),
         // The loaders of a named file (the palette, the song, the effects)
         // and of a file of a fixed name (the status-line sheet, the MAG
         // decoder) with a fixture's file: a missing one waits at the disk
@@ -776,7 +818,10 @@ inline std::vector<KtGenRow> kt_jo_rows() {
             })
             .with_budget(KT_JO_GEN_LOAD_BUDGET),
         // The read-ahead byte reader and the unpacker.
-        kt_gen_row(0x11EC).with_setup(kt_jo_gen_unpacking),
+        kt_gen_row(0x11EC).with_setup([](CpuState* c, KtGenRand& rand) {
+            kt_jo_gen_unpacking(c, rand);
+            kt_jo_gen_hook_dos(c, rand);
+        }),
         kt_gen_row(0x125D).with_setup(kt_jo_gen_unpacking),
         // The weapon drawing with a swing under way: alive, off the rope, an
         // attack frame 1-8 (one past the last), upwards in one state of two,
@@ -1124,25 +1169,19 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     // run natively in both runs, which keeps the row short), the fades and
     // the frames between them.
     rows.push_back(kt_gen_row(0x3A69).with_budget(6 * KT_JO_GEN_FRAMES_BUDGET).with_setup(kt_jo_gen_lost_life).with_callees({0x0145}));
-    // The main routine's entries held out for now, in both builds: the
-    // differential fuzz target's state of image seed 37 (its seed input
-    // 25 00 00 25 00 00 00) runs from each of them, and from 0418h and
-    // 1387h, into the data segment's bytes at E808h as code, where the two
-    // runs part (the translation 12 bytes behind after 131071 instructions);
-    // the call that leads there is not found yet. A row of its own keeps its
-    // states.
-    const char* held = "a state of the differential fuzz target runs from the main routine into the data "
-                       "segment's bytes as code, where the two runs part (not found yet)";
-    for (uint16_t off : {0x0000, 0x0001, 0x0002, 0x0003, 0x0006, 0x0007, 0x0008, 0x000B, 0x000D, 0x0017, 0x001A,
-                         0x001F, 0x0022, 0x0027, 0x002B, 0x0032, 0x0040, 0x0057, 0x0064, 0x006D, 0x0088, 0x0099,
-                         0x00C8, 0x010F, 0x013B, 0x0140, 0x0145, 0x0169}) {
-        auto at = std::find_if(rows.begin(), rows.end(),
-                               [off](const KtGenRow& r) { return r.seg == 0 && r.off == off; });
-        if (at != rows.end())
-            at->cannot(held);
-        else
-            rows.push_back(kt_gen_row(off).cannot(held));
-    }
+    // The INTs of the file layer, the set-up, the continue file's writes,
+    // the vertical-sync hook, the keys and the sound requests, each vector
+    // through a handler of the state's in some states.
+    for (uint16_t off : {0x0E10, 0x0E8C, 0x1145, 0x11A7, 0x11DF, 0x13BC, 0x1404, 0x15BB})
+        rows.push_back(kt_gen_row(off).with_setup(kt_jo_gen_hook_dos));
+    for (uint16_t off : {0x0FD5, 0x1BDB, 0x1CEA, 0x1DF5, 0x698B})
+        rows.push_back(kt_gen_row(off).with_setup(kt_jo_gen_hook_bios_music));
+    rows.push_back(kt_gen_row(0x69AC).with_setup([](CpuState* c, KtGenRand& rand) {
+        if (rand.below(2)) kt_jo_gen_hook(c, 0x63);
+    }));
+    rows.push_back(kt_gen_row(0x6A46).with_setup([](CpuState* c, KtGenRand& rand) {
+        if (rand.below(2)) kt_jo_gen_hook(c, 0x64);
+    }));
     return rows;
 }
 

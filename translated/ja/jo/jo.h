@@ -4,6 +4,9 @@
 // Above them it keeps fixed regions for its file buffer, its stack, the map
 // and the programs it reads in (graphics driver or picture decoder, stage or
 // visual-scene overlay, story overlay). One native function per entry offset.
+// A block's count that holds an INT is added in two parts, the INT closing
+// the first: a handler of the vector that is guest code sees only the
+// instructions run before the INT, as it sees those before a CALL.
 #pragma once
 #include "runtime/core/entries.h"
 #include "runtime/core/insn.h"

@@ -127,11 +127,12 @@ static void pop4_ret(CpuState* cpu) {
 void jo_13a7(CpuState* cpu) {
     // PUSH AX; PUSH BX; PUSH CX; PUSH DX; MOV AX,3C00h; MOV CX,0; INT 21h;
     // MOV CS:[08FCh],AX; POP DX; POP CX; POP BX; POP AX; RET
-    cpu->cycles += 13;
+    cpu->cycles += 7;
     push4(cpu);
     cpu->ax = 0x3C00;
     cpu->cx = 0;
     dos_int(cpu, 0x21);
+    cpu->cycles += 6;
     if (cpu->flags & RT_CF) note_save_fault("the create failed, DOS error %u", cpu->ax, 0);
     jo_cs_put16(cpu, JO_WRITE_HANDLE, cpu->ax);
     pop4_ret(cpu);
@@ -161,13 +162,14 @@ void jo_13bc(CpuState* cpu) {
     loop_13c7:
         // PUSH CX; MOV BP,DX; MOV AH,40h; MOV BX,CS:[08FCh]; MOV CX,8000h;
         // INT 21h; JB (the failure)
-        cpu->cycles += 7;
+        cpu->cycles += 6;
         jo_push16(cpu, cpu->cx);
         cpu->bp = cpu->dx;
         rt_set_ah(cpu, 0x40);
         cpu->bx = jo_cs16(cpu, JO_WRITE_HANDLE);
         cpu->cx = 0x8000;
         write_piece(cpu);
+        cpu->cycles += 1;
         if (rt_jb(cpu)) {
             // POP CX; JMP (the end), the carry kept
             cpu->cycles += 2;
@@ -193,11 +195,12 @@ void jo_13bc(CpuState* cpu) {
     }
     // MOV AH,40h; MOV BX,CS:[08FCh]; MOV CX,CS:[08F6h]; INT 21h; POP DX;
     // POP CX; POP BX; POP AX; RET
-    cpu->cycles += 9;
+    cpu->cycles += 4;
     rt_set_ah(cpu, 0x40);
     cpu->bx = jo_cs16(cpu, JO_WRITE_HANDLE);
     cpu->cx = jo_cs16(cpu, JO_LOAD_LAST);
     write_piece(cpu);
+    cpu->cycles += 5;
     pop4_ret(cpu);
 }
 

@@ -161,12 +161,13 @@ static void print_dx(CpuState* cpu) {
 void jo_0fd5(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV DS,AX; MOV AH,09h;
     // MOV DX,A2D7h; INT 21h; CMP byte CS:[0F67h],0; JNZ (the disk's letter)
-    cpu->cycles += 10;
+    cpu->cycles += 8;
     jo_save_all(cpu);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->dx = JO_TEXT_SETUP;
     print_dx(cpu);
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, jo_cs8(cpu, JO_LOAD_DISK), 0);
     if (rt_je(cpu)) {
         // MOV DX,0229h; JMP SHORT (the print)
@@ -176,9 +177,10 @@ void jo_0fd5(CpuState* cpu) {
         // MOV AH,09h; MOV DX,00EDh; INT 21h; MOV AL,CS:[0F67h]; XOR AH,AH;
         // ADD AX,825Fh; XCHG AH,AL; MOV [0171h],AX; MOV DX,0171h: the
         // full-width capital letter of the disk
-        cpu->cycles += 9;
+        cpu->cycles += 3;
         cpu->dx = JO_TEXT_DISK;
         print_dx(cpu);
+        cpu->cycles += 6;
         rt_set_al(cpu, jo_cs8(cpu, JO_LOAD_DISK));
         rt_set_ah(cpu, rt_flags_szp8(cpu, 0));
         cpu->ax = rt_flags_add16(cpu, cpu->ax, 0x825F);
@@ -188,10 +190,12 @@ void jo_0fd5(CpuState* cpu) {
     }
     // MOV AH,09h; INT 21h; MOV AH,41h; INT 18h (the graphics screen hidden);
     // ten NOPs
-    cpu->cycles += 14;
+    cpu->cycles += 2;
     print_dx(cpu);
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
+    cpu->cycles += 10;
     do {
         // CALL jo_read_input
         cpu->cycles += 1;
@@ -207,11 +211,13 @@ void jo_0fd5(CpuState* cpu) {
     // MOV AH,09h; MOV DX,A2D7h; INT 21h; MOV AH,40h; INT 18h (shown again);
     // POP ES; POP DS; POPA; MOV DX,CS:[0F5Dh]; MOV DS,CS:[0F5Fh];
     // MOV BX,CS:[0F61h]; MOV ES,CS:[0F63h]; MOV CX,CS:[0F65h]; RET
-    cpu->cycles += 14;
+    cpu->cycles += 3;
     cpu->dx = JO_TEXT_SETUP;
     print_dx(cpu);
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
+    cpu->cycles += 9;
     jo_restore_all(cpu);
     cpu->dx = jo_cs16(cpu, JO_LOAD_REQUEST);
     cpu->ds = jo_cs16(cpu, JO_LOAD_REQUEST + 2);
@@ -258,7 +264,7 @@ void jo_1050(CpuState* cpu) {
     // MOV AX,L+06E7h; MOV ES,AX; MOV AL,[SI]; MOV CS:[0F67h],AL; INC SI;
     // MOV AH,19h; INT 21h; ADD AL,41h; MOV AH,3Ah; STOSW (the current
     // drive's letter and the colon); three NOPs
-    cpu->cycles += 19;
+    cpu->cycles += 13;
     jo_push16(cpu, cpu->si);
     jo_save_all(cpu);
     cpu->si = cpu->dx;
@@ -270,6 +276,7 @@ void jo_1050(CpuState* cpu) {
     cpu->si = rt_flags_inc16(cpu, cpu->si);
     rt_set_ah(cpu, 0x19);
     dos_int(cpu, 0x21);
+    cpu->cycles += 6;
     rt_set_al(cpu, rt_flags_add8(cpu, rt_al(cpu), 0x41));
     rt_set_ah(cpu, ':');
     jo_stosw(cpu);
@@ -288,7 +295,7 @@ void jo_1050(CpuState* cpu) {
         // PUSH DS; PUSH AX; PUSH BX; PUSH CX; PUSH DX; MOV DX,00C0h;
         // PUSH L+06E7h; POP DS; MOV AX,3D00h; INT 21h; MOV CS:[08FAh],AX;
         // POP DX; POP CX; POP BX; POP AX; JNC (opened)
-        cpu->cycles += 16;
+        cpu->cycles += 10;
         jo_push16(cpu, cpu->ds);
         jo_push16(cpu, cpu->ax);
         jo_push16(cpu, cpu->bx);
@@ -299,6 +306,7 @@ void jo_1050(CpuState* cpu) {
         cpu->ds = jo_pop16(cpu);
         cpu->ax = 0x3D00;
         dos_int(cpu, 0x21);
+        cpu->cycles += 6;
         jo_cs_put16(cpu, JO_FILE_HANDLE, cpu->ax);
         cpu->dx = jo_pop16(cpu);
         cpu->cx = jo_pop16(cpu);
@@ -307,10 +315,11 @@ void jo_1050(CpuState* cpu) {
         if (!rt_jb(cpu)) break;
         // PUSH AX; MOV AH,19h; INT 21h; OR AL,AL; JNZ; MOV AL,1Ah: the stop
         // letter, that of the drive before the current one ("Z" before "A")
-        cpu->cycles += 5;
+        cpu->cycles += 3;
         jo_push16(cpu, cpu->ax);
         rt_set_ah(cpu, 0x19);
         dos_int(cpu, 0x21);
+        cpu->cycles += 2;
         rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
         if (rt_je(cpu)) {
             cpu->cycles += 1;
@@ -350,7 +359,7 @@ void jo_1050(CpuState* cpu) {
     // POP DS; POP SI; PUSHA; PUSH DS; PUSH ES; MOV AX,L+06E7h; MOV DS,AX;
     // MOV ES,AX; MOV word [0568h],0; MOV BX,CS:[08FAh]; the seek to the end;
     // JC (the end)
-    cpu->cycles += 15;
+    cpu->cycles += 14;
     cpu->ds = jo_pop16(cpu);
     cpu->si = jo_pop16(cpu);
     jo_save_all(cpu);
@@ -361,13 +370,15 @@ void jo_1050(CpuState* cpu) {
     cpu->bx = jo_cs16(cpu, JO_FILE_HANDLE);
     opened_size = 0;
     seek_zero(cpu, 0x4202);
+    cpu->cycles += 1;
     if (rt_jb(cpu)) goto end;
     // MOV [056Ch],DX; MOV [056Ah],AX; the seek to the start; JC (the end)
-    cpu->cycles += 7;
+    cpu->cycles += 6;
     opened_size = ((uint32_t)cpu->dx << 16) | cpu->ax;
     jo_put16(cpu, JO_FILE_LEFT + 2, cpu->dx);
     jo_put16(cpu, JO_FILE_LEFT, cpu->ax);
     seek_zero(cpu, 0x4200);
+    cpu->cycles += 1;
     if (rt_jb(cpu)) goto end;
     {
         // The signature: four NOPs; CALL jo_read_byte, then CMP AL,sig;
@@ -382,8 +393,9 @@ void jo_1050(CpuState* cpu) {
             rt_flags_cmp8(cpu, rt_al(cpu), sig[i]);
             if (!rt_je(cpu)) {
                 // MOV AX,4200h; XOR CX,CX; XOR DX,DX; INT 21h; MOV AL,0
-                cpu->cycles += 5;
+                cpu->cycles += 4;
                 seek_zero(cpu, 0x4200);
+                cpu->cycles += 1;
                 rt_set_al(cpu, 0);
                 goto flag;
             }
@@ -468,11 +480,12 @@ void jo_1145(CpuState* cpu) {
         }
         // MOV BP,DX; MOV BX,CS:[08FAh]; MOV AH,3Fh; INT 21h; CMP AX,8000h;
         // JNE (the end)
-        cpu->cycles += 6;
+        cpu->cycles += 4;
         cpu->bp = cpu->dx;
         cpu->bx = jo_cs16(cpu, JO_FILE_HANDLE);
         rt_set_ah(cpu, 0x3F);
         dos_int(cpu, 0x21);
+        cpu->cycles += 2;
         rt_flags_cmp16(cpu, cpu->ax, 0x8000);
         if (!rt_je(cpu)) break;
         // INC DI; MOV BX,DS; ADD BX,0800h; MOV DS,BX; MOV DX,BP;
@@ -517,9 +530,10 @@ void jo_11a7(CpuState* cpu) {
     cpu->bx = rt_flags_szp16(cpu, jo_cs16(cpu, JO_FILE_HANDLE));
     if (!rt_je(cpu)) {
         // MOV AH,3Eh; INT 21h; MOV word CS:[08FAh],0
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_ah(cpu, 0x3E);
         dos_int(cpu, 0x21);
+        cpu->cycles += 1;
         jo_cs_put16(cpu, JO_FILE_HANDLE, 0);
     }
     // POP DX; POP CX; POP BX; POP AX; RET
@@ -593,13 +607,14 @@ void jo_11ec(CpuState* cpu) {
         } else {
             // MOV BX,CS:[08FAh]; MOV CX,1000h; MOV DX,056Eh;
             // MOV word [0566h],056Eh; MOV AH,3Fh; INT 21h; JC (the pops)
-            cpu->cycles += 7;
+            cpu->cycles += 6;
             cpu->bx = jo_cs16(cpu, JO_FILE_HANDLE);
             cpu->cx = 0x1000;
             cpu->dx = JO_READ_BUFFER;
             jo_put16(cpu, JO_READ_POS, JO_READ_BUFFER);
             rt_set_ah(cpu, 0x3F);
             dos_int(cpu, 0x21);
+            cpu->cycles += 1;
             if (!rt_jb(cpu)) {
                 // MOV [0568h],AX; SUB [056Ah],AX; SBB word [056Ch],0
                 cpu->cycles += 3;

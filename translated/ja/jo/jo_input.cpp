@@ -17,10 +17,11 @@ void jo_1bdb(CpuState* cpu) {
     rt_flags_cmp8(cpu, jo_var8(cpu, JO_SOUND_FLAG), 0);
     if (!rt_je(cpu)) {
         // PUSH BX; MOV AH,16h; INT 60h; POP BX; CALL jo_joystick_bits
-        cpu->cycles += 5;
+        cpu->cycles += 3;
         jo_push16(cpu, cpu->bx);
         rt_set_ah(cpu, 0x16);
         dos_int(cpu, 0x60);
+        cpu->cycles += 2;
         cpu->bx = jo_pop16(cpu);
         RT_NEAR_CALL(cpu, jo_joystick_bits, 0x1BED);
     }

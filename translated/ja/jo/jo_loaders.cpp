@@ -167,12 +167,13 @@ static int guard_tripped(CpuState* cpu, const char* what, int named, int nops, u
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SENTINEL), 0x5C);
     if (rt_je(cpu)) return 0;
     jo_log_overflow(cpu, what, named);
-    cpu->cycles += (uint64_t)(6 + nops);
+    cpu->cycles += 5;
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     cpu->dx = JO_TEXT_OVERFLOW;
     rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
+    cpu->cycles += (uint64_t)(1 + nops);
     jo_poll(cpu, poll_key);
     rt_tail_next = jo_quit;
     return 1;
@@ -483,10 +484,11 @@ void jo_1928(CpuState* cpu) {
 // registers kept.
 void jo_1945(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,09h; INT 60h; CMP AL,1; JNZ (the load)
-    cpu->cycles += 7;
+    cpu->cycles += 5;
     jo_save_all(cpu);
     rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x60);
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_al(cpu), 1);
     if (rt_je(cpu)) {
         // PUSH ES; MOV SI,DX; MOV AX,L+06E7h; MOV ES,AX; MOV DI,25CBh; MOVSB
@@ -718,12 +720,13 @@ void jo_1b54(CpuState* cpu) {
     cpu->di = jo_pop16(cpu);
     if (!rt_je(cpu)) {
         jo_log_overflow(cpu, "file", 1);
-        cpu->cycles += 7;
+        cpu->cycles += 5;
         cpu->ax = jo_data_seg(cpu);
         cpu->ds = cpu->ax;
         cpu->dx = JO_TEXT_OVERFLOW;
         rt_set_ah(cpu, 0x09);
         dos_int(cpu, 0x21);
+        cpu->cycles += 2;
         jo_poll(cpu, 0x1BA0);
         RT_TAIL(cpu, jo_quit);
     }

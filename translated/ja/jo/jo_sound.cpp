@@ -59,9 +59,10 @@ static void buffer_load(CpuState* cpu, const BufferLoad* b) {
         RT_NEAR_CALL(cpu, jo_69d7, b->service_ret);
         // MOV AH,ah; INT vector; MOV AX,DS; MOV ES,AX; MOV BX,DX; POP DX;
         // POP DS; CALL (the reader)
-        cpu->cycles += 8;
+        cpu->cycles += 2;
         rt_set_ah(cpu, b->ah);
         dos_int(cpu, b->vector);
+        cpu->cycles += 6;
         cpu->ax = cpu->ds;
         cpu->es = cpu->ax;
         cpu->bx = cpu->dx;
@@ -174,9 +175,10 @@ void jo_698b(CpuState* cpu) {
         return;
     }
     // MOV AH,0Ah; INT 60h; CMP AL,FFh; JNZ (the end)
-    cpu->cycles += 4;
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x0A);
     dos_int(cpu, 0x60);
+    cpu->cycles += 2;
     rt_flags_cmp8(cpu, rt_al(cpu), 0xFF);
     if (rt_je(cpu)) {
         // MOV byte CS:[69D6h],0
@@ -200,9 +202,10 @@ void jo_69ac(CpuState* cpu) {
         rt_flags_cmp8(cpu, jo_cs8(cpu, JO_EFFECT_BLOCK), 1);
         if (!rt_je(cpu)) {
             // MOV AH,02h; INT 63h; OR AL,AL; JNZ (the end)
-            cpu->cycles += 4;
+            cpu->cycles += 2;
             rt_set_ah(cpu, 0x02);
             dos_int(cpu, 0x63);
+            cpu->cycles += 2;
             rt_set_al(cpu, rt_flags_szp8(cpu, rt_al(cpu)));
             if (rt_je(cpu)) {
                 // MOV AL,BL; MOV AH,03h; INT 60h
@@ -265,9 +268,10 @@ void jo_6a46(CpuState* cpu) {
     rt_flags_cmp8(cpu, jo_read8(cpu, cpu->es, JO_SOUND_FLAG), 0);
     if (!rt_je(cpu)) {
         // MOV AH,02h; INT 64h; MOV DL,AL
-        cpu->cycles += 3;
+        cpu->cycles += 2;
         rt_set_ah(cpu, 0x02);
         dos_int(cpu, 0x64);
+        cpu->cycles += 1;
         rt_set_dl(cpu, rt_al(cpu));
     }
     // POP ES; RET

@@ -9,22 +9,25 @@
 void jo_0e10(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV DX,A2D7h; MOV AH,09h; INT 21h;
     // CALL jo_install_vsync
-    cpu->cycles += 7;
+    cpu->cycles += 6;
     jo_save_all(cpu);
     cpu->dx = JO_TEXT_SETUP;
     rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_install_vsync, 0x0E1D);
     // CALL jo_seed_random
     cpu->cycles += 1;
     RT_NEAR_CALL(cpu, jo_seed_random, 0x0E20);
     // MOV AH,12h; INT 18h; MOV AH,0Ch; INT 18h; MOV AH,40h; INT 18h: cursor
     // off, text and graphics displays on
-    cpu->cycles += 6;
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x12);
     dos_int(cpu, 0x18);
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x0C);
     dos_int(cpu, 0x18);
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x40);
     dos_int(cpu, 0x18);
     // PUSH ES; XOR AX,AX; MOV ES,AX; OR byte ES:[0500h],20h; POP ES;
@@ -38,9 +41,10 @@ void jo_0e10(CpuState* cpu) {
     cpu->ax = 12;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x0E3E);
     // MOV AH,1Ch; INT 18h; MOV AX,22; CALL jo_grp_call
-    cpu->cycles += 4;
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x1C);
     dos_int(cpu, 0x18);
+    cpu->cycles += 2;
     cpu->ax = 22;
     RT_NEAR_CALL(cpu, jo_grp_call, 0x0E48);
     // MOV AX,0; CALL jo_grp_call
@@ -83,21 +87,23 @@ void jo_0e5b(CpuState* cpu) {
 void jo_0e8c(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AH,2Ch; INT 21h; MOV CS:[0F19h],DX;
     // MOV CS:[0F11h],DX; MOV CS:[0F17h],CX; MOV CS:[0F0Fh],CX
-    cpu->cycles += 9;
+    cpu->cycles += 5;
     rt_pusha(cpu);
     jo_push16(cpu, cpu->ds);
     jo_push16(cpu, cpu->es);
     rt_set_ah(cpu, 0x2C);
     dos_int(cpu, 0x21);
+    cpu->cycles += 4;
     jo_cs_put16(cpu, JO_RANDOM_STATE + 14, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 6, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 12, cpu->cx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 4, cpu->cx);
     // MOV AH,2Ah; INT 21h; MOV CS:[0F15h],DX; MOV CS:[0F0Dh],DX;
     // MOV CS:[0F13h],CX; MOV CS:[0F0Bh],CX; POP ES; POP DS; POPA; RET
-    cpu->cycles += 10;
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x2A);
     dos_int(cpu, 0x21);
+    cpu->cycles += 8;
     jo_cs_put16(cpu, JO_RANDOM_STATE + 10, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 2, cpu->dx);
     jo_cs_put16(cpu, JO_RANDOM_STATE + 8, cpu->cx);
@@ -279,7 +285,7 @@ void jo_1422(CpuState* cpu) {
     // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV ES,AX; MOV AH,09h;
     // MOV DX,0365h; INT 21h; MOV DL,0Ah; MOV AX,8000h; MOV DI,03FAh; two
     // NOPs; CALL jo_set_descriptor_base (the source, 0A8000h)
-    cpu->cycles += 13;
+    cpu->cycles += 7;
     jo_push16(cpu, cpu->ds);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
@@ -287,6 +293,7 @@ void jo_1422(CpuState* cpu) {
     rt_set_ah(cpu, 0x09);
     cpu->dx = JO_TEXT_EXTENDED;
     dos_int(cpu, 0x21);
+    cpu->cycles += 6;
     rt_set_dl(cpu, 0x0A);
     cpu->ax = 0x8000;
     cpu->di = JO_BLOCK_MOVE_TABLE + 0x12;
@@ -315,7 +322,7 @@ void jo_1422(CpuState* cpu) {
         if (rt_je(cpu)) break;
         // XOR SI,SI; XOR DI,DI; MOV BX,03E8h; XCHG CX,AX; MOV AH,90h;
         // INT 1Fh (the BIOS block move of CX bytes); JC (unfinished)
-        cpu->cycles += 7;
+        cpu->cycles += 6;
         cpu->si = rt_flags_szp16(cpu, 0);
         cpu->di = rt_flags_szp16(cpu, 0);
         cpu->bx = JO_BLOCK_MOVE_TABLE;
@@ -326,6 +333,7 @@ void jo_1422(CpuState* cpu) {
         }
         rt_set_ah(cpu, 0x90);
         dos_int(cpu, 0x1F);
+        cpu->cycles += 1;
         if (rt_jb(cpu)) goto failed;
         // CMP CH,40h; JNE (the copy's end): a piece short of 4000h was the last
         cpu->cycles += 2;
@@ -349,13 +357,14 @@ failed:
 end:
     // PUSH DS; MOV AX,L+06E7h; MOV DS,AX; MOV AH,09h; MOV DX,03E5h; INT 21h;
     // POP DS; CMP word CS:[08FAh],0; JE (the stack reset)
-    cpu->cycles += 9;
+    cpu->cycles += 6;
     jo_push16(cpu, cpu->ds);
     cpu->ax = jo_data_seg(cpu);
     cpu->ds = cpu->ax;
     rt_set_ah(cpu, 0x09);
     cpu->dx = JO_TEXT_EXTENDED_DONE;
     dos_int(cpu, 0x21);
+    cpu->cycles += 3;
     cpu->ds = jo_pop16(cpu);
     rt_flags_cmp16(cpu, jo_cs16(cpu, JO_FILE_HANDLE), 0);
     if (!rt_je(cpu)) {
@@ -441,7 +450,7 @@ void jo_1511(CpuState* cpu) {
         RT_NEAR_CALL(cpu, jo_set_descriptor_base, 0x157B);
         // MOV CX,[SI+041Ah]; XOR SI,SI; XOR DI,DI; MOV BX,03E8h;
         // MOV AX,L+06E7h; MOV ES,AX; MOV AH,90h; INT 1Fh; JNC (the end)
-        cpu->cycles += 9;
+        cpu->cycles += 8;
         cpu->cx = jo_var16(cpu, (uint16_t)(cpu->si + JO_EXTENDED_INDEX + 2));
         cpu->si = rt_flags_szp16(cpu, 0);
         cpu->di = rt_flags_szp16(cpu, 0);
@@ -450,6 +459,7 @@ void jo_1511(CpuState* cpu) {
         cpu->es = cpu->ax;
         rt_set_ah(cpu, 0x90);
         dos_int(cpu, 0x1F);
+        cpu->cycles += 1;
         if (!rt_jb(cpu)) goto done;
     }
 zero:

@@ -529,11 +529,12 @@ at_0640:
     cpu->cycles += 2;
     JO_GRP(2, 0x0674);
     // CALL jo_music_stop; MOV DX,A2D7h; MOV AH,09h; INT 21h; JMP 0328h
-    cpu->cycles += 5;
+    cpu->cycles += 4;
     RT_NEAR_CALL(cpu, jo_music_stop, 0x0677);
     cpu->dx = JO_TEXT_SETUP;
     rt_set_ah(cpu, 0x09);
     dos_int(cpu, 0x21);
+    cpu->cycles += 1;
     jo_poll(cpu, 0x067E);
     goto loop_0328;
 }

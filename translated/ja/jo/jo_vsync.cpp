@@ -51,7 +51,7 @@ void jo_15bb(CpuState* cpu) {
     dos_int(cpu, 0x21);
     // MOV CS:[1673h],BX; MOV CS:[1675h],ES; PUSH DS; PUSH CS; POP DS;
     // MOV DX,164Fh; MOV AX,250Ah; INT 21h; POP DS
-    cpu->cycles += 9;
+    cpu->cycles += 8;
     jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR, cpu->bx);
     jo_cs_put16(cpu, JO_OLD_VSYNC_VECTOR + 2, cpu->es);
     jo_push16(cpu, cpu->ds);
@@ -60,6 +60,7 @@ void jo_15bb(CpuState* cpu) {
     cpu->dx = 0x164F;
     cpu->ax = 0x250A;
     dos_int(cpu, 0x21);
+    cpu->cycles += 1;
     cpu->ds = jo_pop16(cpu);
     // MOV byte CS:[1677h],0; MOV byte [2A92h],0; XOR AX,AX; MOV ES,AX;
     // MOV AX,ES:[0182h]; MOV BX,ES:[018Eh]; CMP AX,BX; JZ (the mask).
@@ -75,9 +76,10 @@ void jo_15bb(CpuState* cpu) {
     rt_flags_cmp16(cpu, cpu->ax, cpu->bx);
     if (!rt_je(cpu)) {
         // MOV AH,09h; INT 60h; TEST AL,80h; JNZ (the mask)
-        cpu->cycles += 4;
+        cpu->cycles += 2;
         rt_set_ah(cpu, 0x09);
         dos_int(cpu, 0x60);
+        cpu->cycles += 2;
         rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) & 0x80));
         if (rt_je(cpu)) {
             // MOV byte [2A92h],1
@@ -117,13 +119,14 @@ void jo_1629(CpuState* cpu) {
     cpu->ax = rt_flags_szp16(cpu, (uint16_t)(cpu->ax | cpu->dx));
     if (!rt_je(cpu)) {
         // CLI; IN AL,02h; OR AL,04h; OUT 02h,AL; MOV AX,250Ah; INT 21h; STI
-        cpu->cycles += 7;
+        cpu->cycles += 6;
         rt_cli(cpu);
         rt_set_al(cpu, pc98_in8(cpu, 0x02));
         rt_set_al(cpu, rt_flags_szp8(cpu, (uint8_t)(rt_al(cpu) | 0x04)));
         pc98_out8(cpu, 0x02, rt_al(cpu));
         cpu->ax = 0x250A;
         dos_int(cpu, 0x21);
+        cpu->cycles += 1;
         rt_sti(cpu);
     }
     // POP ES; POP DS; POPA; RET
