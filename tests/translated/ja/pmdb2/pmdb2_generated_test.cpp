@@ -110,6 +110,20 @@ void ssg_envelope_kind(CpuState* c, KtGenRand& rand) {
     rt_write8(c, c->ds, (uint16_t)(c->di + 0x22), (uint8_t)rand.below(5));
 }
 
+// One waveform step of the LFO (1CC3h): a part's record with its speed
+// count run out in three states of four, its depth count at 1 (run out), 2,
+// FFh (never) or any, and each waveform (square, triangle, sawtooth, random,
+// or another value), so that every way's reloads, negations and step change
+// are run.
+void lfo_wave_due(CpuState* c, KtGenRand& r) {
+    c->di = (uint16_t)(PMD_PART_RECORDS + 0x40 * r.below(11));
+    auto w8 = [c](uint16_t off, uint8_t v) { rt_write8(c, c->ds, (uint16_t)(c->di + off), v); };
+    w8(PMD_PART_LFO_SPEED, (uint8_t)(r.below(4) ? 1 : r.below(256)));
+    static const uint8_t depths[] = {1, 1, 2, 0xFF};
+    w8(PMD_PART_LFO_DEPTH, r.below(5) ? depths[r.below(4)] : (uint8_t)r.below(256));
+    w8(PMD_PART_WAVEFORM, (uint8_t)(r.below(8) ? r.below(4) : r.below(256)));
+}
+
 // The part mask (2580h): AL a part number, now and then one past the
 // table, its bit 7 for an unmask in half the states; the part's row a record
 // of the part table or now and then the rhythm's mark, a channel and a kind
@@ -872,6 +886,7 @@ const KtGenProgram pmdb2_generated = [] {
         kt_gen_row(0x1756).with_callees({0x185C}),
         kt_gen_row(0x19D9).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1AC3).with_callees({0x1B12}).with_setup(ssg_envelope_kind),
+        kt_gen_row(0x1CC3).with_setup(lfo_wave_due).with_states(48),
         kt_gen_row(0x1DAC).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1E90).with_setup(ssg_envelope_kind),
         kt_gen_row(0x1EA8).with_setup(ssg_envelope_kind),
