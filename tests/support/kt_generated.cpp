@@ -485,6 +485,7 @@ void gen_trace(const std::string& name, const KtDiffRoutine& r, const KtDiffRun&
     if (res) {
         gen_trace_run("listing", res->listing);
         gen_trace_run("translation", res->translation);
+        kt_diff_settle();
         printf(" memory %016llx", (unsigned long long)rt_fnv1a(cpu->mem, RT_MEM_SIZE));
         std::string d = res->difference + "|" + why;
         for (char& ch : d)
@@ -644,8 +645,10 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         listed[k] = v >= 0 ? (uint8_t)v : 0;
     }
     const GenRuns image_runs = gen_runs_of(file_held);
-    // Every state from the machine as the entry's check found it.
+    // Every state from the machine as the entry's check found it; a case's
+    // end is not looked at before the next state puts that machine back.
     kt_diff_keep_machine(cpu);
+    kt_diff_end_on_demand(true);
     int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
     // An entry inside a routine pops what the routine pushed before it:
     // without a row's frame, while no state is kept, after 8 draws every 4
@@ -777,6 +780,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         gen_judge(cpu, *row, r, res, probe, end, c.name, &out, &entered);
     }
     // A last state that was no case leaves the machine as its run started.
+    kt_diff_end_on_demand(false);
     kt_diff_listing_put_back(cpu);
     return out;
 }
