@@ -66,7 +66,7 @@ struct GenDivisor {
 // One draw's value from its 64 random bits: a constant (4 in 10, of the
 // routine's own 7 in 10), an edge, else the bits themselves. (The value
 // divided by the count picked among is below 2^57: the bits over 20 and 10.)
-static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
+static inline __attribute__((always_inline)) uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
     const unsigned pick = (unsigned)(v % 20);
     v /= 20;
     const size_t n = r.constants ? r.constants->size() : 0;
@@ -136,6 +136,16 @@ const GenRuns* gen_unheld_runs = nullptr;
 
 // Each unheld byte of [first, end) drawn from rand, in the bytes' order.
 void gen_draw_runs(uint8_t* file, const std::vector<GenRun>& unheld, size_t first, size_t end, KtGenRand& rand) {
+    if (!rand.in_size) {
+        // No given bytes (the checks' seeds): each byte as byte() draws it
+        // from the seed, in one loop.
+        for (const GenRun& u : unheld) {
+            const size_t to = std::min(u.to, end);
+            for (size_t k = std::max(u.from, first); k < to; k++)
+                file[k] = (uint8_t)gen_value(rand, gen_splitmix(&rand.s), false);
+        }
+        return;
+    }
     for (const GenRun& u : unheld) {
         const size_t to = std::min(u.to, end);
         for (size_t k = std::max(u.from, first); k < to; k++) file[k] = rand.byte();
