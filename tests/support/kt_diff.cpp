@@ -12,6 +12,7 @@
 #include "runtime/core/front_end.h"
 #include "runtime/core/insn_length.h"
 #include "runtime/core/interp.h"
+#include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
