@@ -79,6 +79,7 @@ void video_set_graphics_display(int flag) { video_flags.graphics_on = flag; }
 void video_set_text_display(int flag) { video_flags.text_on = flag; }
 
 uint8_t* video_memory() { return video_mem; }
+void video_set_memory(uint8_t* mem) { video_mem = mem; }
 
 void video_init(uint8_t* mem) {
     video_mem = mem;

@@ -216,6 +216,9 @@ void video_reset_all();
 // a copy made of the old ROM is made anew.
 void video_font_reset();
 uint8_t* video_memory();  // the memory given to video_init, null before
+// The memory the text layer is read from from now on (a machine whose memory
+// moved; video_init gives it at start).
+void video_set_memory(uint8_t* mem);
 int video_port_out(uint16_t port, uint8_t value);
 int video_port_in(uint16_t port, uint8_t* value);
 uint32_t video_kanji_rom_offset();

@@ -330,7 +330,7 @@ void MapDraw_Egc(benchmark::State& state) {
     ViruraMap map = virura_map_random(24, 15, 5, {0x00, 0x00, 0x40});
     uint16_t map_seg = 0x2000;
     kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
-    kt_vram_restore(kt_vram_random(3));
+    kt_vram_restore_random(3);
     m.attribute_test((uint8_t)state.range(2));
     const int x = 8 + (int)state.range(0), y = 16 + (int)state.range(1);
     for (auto _ : state) {
@@ -354,7 +354,7 @@ void MapDraw_Layers(benchmark::State& state) {
     ViruraMap map = virura_map_random(24, 15, 6, state.range(0) == 1 ? all : quarter);
     uint16_t map_seg = 0x2000;
     kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
-    kt_vram_restore(kt_vram_random(4));
+    kt_vram_restore_random(4);
     m.attribute_test(1);
     auto draw = [&](uint16_t service) {
         cpu->di = 13, cpu->bx = 37, cpu->cx = 24, cpu->dx = 15, cpu->si = 1, cpu->ds = map_seg;
@@ -390,7 +390,7 @@ void MapDraw_Gdc(benchmark::State& state) {
     ViruraMap map = virura_map_random(24, 15, 5, {0x00, 0x00, 0x40});
     uint16_t map_seg = 0x2000;
     kt_poke_bytes(*cpu, kt_lin(map_seg, 0), virura_map_bytes(map));
-    kt_vram_restore(kt_vram_random(3));
+    kt_vram_restore_random(3);
     m.attribute_test((uint8_t)state.range(2));
     const int x = 8 + (int)state.range(0), y = 16 + (int)state.range(1);
     for (auto _ : state) {

@@ -8,6 +8,7 @@
 #include "tests/support/kt_diff.h"
 #include "tests/support/kt_nasm.h"
 #include "tests/support/kt_polls.h"
+#include "tests/support/kt_virura.h"
 
 namespace kit_test {
 
@@ -519,6 +520,34 @@ TEST_F(KitTest, TheRecorderNotesEveryPollingPointWithItsKeyAndCount) {
         EXPECT_EQ(kt_poll_count(0x0105), 3u);
         EXPECT_EQ(kt_poll_count(0x0100), 0u);
         EXPECT_EQ(kt_poll_count(0x0106), 0u);
+    }
+}
+
+// The seeded pages: every byte as the generator's steps one after the other
+// give it (the kit draws them in stretches side by side), the same bytes
+// again for a seed asked for before and after others, and into the pages.
+TEST(KitVram, TheSeededPagesAreTheGeneratorsBytesInTheirOrder) {
+    for (uint32_t seed : {0u, 1u, 2u, 77u, 0x80000000u, 0xFFFFFFFFu, 0x9E3779B9u}) {
+        uint32_t x = seed * 2654435761u + 1;
+        std::vector<uint8_t> want(VIDEO_VRAM_BYTES);
+        for (uint8_t& b : want) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = (uint8_t)(x >> 7);
+        }
+        const KtVram got = kt_vram_random(seed);
+        ASSERT_EQ(got.bytes.size(), want.size());
+        size_t first = want.size();
+        for (size_t k = 0; k < want.size() && first == want.size(); k++)
+            if (got.bytes[k] != want[k]) first = k;
+        EXPECT_EQ(first, want.size()) << "seed " << seed << ": first wrong byte";
+        kt_vram_random(seed + 1);
+        kt_vram_random(seed + 2);
+        EXPECT_TRUE(kt_vram_random(seed).bytes == want) << "seed " << seed << " after two others";
+        memset(video_vram.vram_bytes, 0x5A, VIDEO_VRAM_BYTES);
+        kt_vram_restore_random(seed);
+        EXPECT_EQ(memcmp(video_vram.vram_bytes, want.data(), want.size()), 0) << "seed " << seed << " in the pages";
     }
 }
 

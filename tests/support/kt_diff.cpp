@@ -12,6 +12,7 @@
 #include "runtime/core/front_end.h"
 #include "runtime/core/insn_length.h"
 #include "runtime/core/interp.h"
+#include "runtime/core/log.h"
 #include "runtime/core/registry.h"
 #include "runtime/dos/console.h"
 #include "runtime/dos/dos.h"
@@ -65,13 +66,15 @@ struct MachineView {
     uint8_t last_code;
 };
 
-MachineView view_of(const Machine& m) {
-    return {m.mem.data(), m.vram.data(), m.egc.data(), &m.grcg,  &m.gdc,         &m.flags, &m.palette,
-            &m.pic,       &m.pit,        &m.ports,     m.blocks, m.block_count, m.psp,    m.last_code};
+// A record's view, its memory at `mem` (a record of the compared parts
+// alone leaves its memory where the run left it).
+MachineView view_of(const Machine& m, const uint8_t* mem) {
+    return {mem,    m.vram.data(), m.egc.data(), &m.grcg,  &m.gdc,         &m.flags, &m.palette,
+            &m.pic, &m.pit,        &m.ports,     m.blocks, m.block_count, m.psp,    m.last_code};
 }
 
-MachineView view_of_live(const CpuState* cpu) {
-    return {cpu->mem,   (const uint8_t*)&video_vram, (const uint8_t*)&video_egc, &video_grcg,     &video_gdc,
+MachineView view_of_live(const uint8_t* mem) {
+    return {mem,        (const uint8_t*)&video_vram, (const uint8_t*)&video_egc, &video_grcg,     &video_gdc,
             &video_flags, &video_palette,             &pc98_pic,                  &pc98_pit,       &pc98_ports,
             dos_blocks, dos_block_count,             dos_psp,                    dos_last_code};
 }
@@ -135,6 +138,35 @@ void load(CpuState* cpu, Machine& m) {
     *cpu = m.cpu;
     cpu->mem = mem;
     memcpy(mem, m.mem.data(), RT_MEM_SIZE);
+    transfer(&m, false);
+}
+
+// The record of what the comparison reads of the machine but its memory
+// (MachineView): the end of a run compared with the end of the next.
+void save_compared(const CpuState* cpu, Machine* m) {
+    m->cpu = *cpu;
+    m->vram.resize(sizeof video_vram);
+    m->egc.resize(sizeof video_egc);
+    memcpy(m->vram.data(), &video_vram, sizeof video_vram);
+    memcpy(m->egc.data(), &video_egc, sizeof video_egc);
+    m->grcg = video_grcg;
+    m->gdc = video_gdc;
+    m->flags = video_flags;
+    m->palette = video_palette;
+    m->pic = pc98_pic;
+    m->pit = pc98_pit;
+    m->ports = pc98_ports;
+    memcpy(m->blocks, dos_blocks, sizeof dos_blocks);
+    m->block_count = dos_block_count;
+    m->psp = dos_psp;
+    m->last_code = dos_last_code;
+}
+
+// The record put back but its memory, which the caller gives the machine.
+void load_but_memory(CpuState* cpu, Machine& m) {
+    uint8_t* mem = cpu->mem;
+    *cpu = m.cpu;
+    cpu->mem = mem;
     transfer(&m, false);
 }
 
@@ -565,6 +597,52 @@ void run_side(CpuState* cpu, Machine& base, const KtDiffRoutine& routine, bool l
     run_from(cpu, base.cpu, base.mem.data(), routine, listing, exit, module, out);
 }
 
+// The start of a case and the listing's end (its compared parts), kept from
+// case to case: a machine's copy is more than a megabyte, and new buffers
+// for every case cost more than the runs of most routines.
+Machine case_base, case_listing;
+// While the translation's end lies in case_base's memory: the machine's own
+// memory (holding the listing's end), which kt_diff_settle gives it.
+uint8_t* end_pending;
+bool end_on_demand;
+
+// The translation's run from the case's start, the machine put back but its
+// memory, which is the start's record's for the run (the machine's own holds
+// the listing's end); CS:IP and the other registers as the record holds them.
+void run_translation_in_start(CpuState* cpu, const KtDiffRoutine& routine, Exit exit, KtDiffRun* out,
+                              size_t listing_polls) {
+    uint8_t* const own = cpu->mem;
+    uint8_t* const start = case_base.mem.data();
+    const bool text_layer = video_memory() == own;
+    cpu->mem = start;
+    if (text_layer) video_set_memory(start);
+#ifdef KESTO_FUZZ
+    // An end of the process inside the run (a fuzz build's, which ends one
+    // input) leaves the machine in its own memory, with the run's end there.
+    jmp_buf* const outer = rt_end_jump;
+    jmp_buf inner;
+    if (outer) {
+        const int code = setjmp(inner);
+        if (code) {
+            memcpy(own, start, RT_MEM_SIZE);
+            cpu->mem = own;
+            if (text_layer) video_set_memory(own);
+            rt_end_jump = outer;
+            longjmp(*outer, code);
+        }
+        rt_end_jump = &inner;
+    }
+#endif
+    poll_limit = listing_polls + 1000;
+    poll_limit_end = "more polling points than the listing passed";
+    run_from(cpu, case_base.cpu, start, routine, false, exit, routine.module, out);
+#ifdef KESTO_FUZZ
+    rt_end_jump = outer;
+#endif
+    cpu->mem = own;
+    if (text_layer) video_set_memory(own);
+}
+
 // ---------------------------------------------------------------------------
 // Comparison.
 
@@ -712,6 +790,17 @@ KtDiffRoutine kt_diff_routine(const ModuleDescriptor* module, const KtImage& ima
     return s;
 }
 
+void kt_diff_settle() {
+    if (!end_pending) return;
+    memcpy(end_pending, case_base.mem.data(), RT_MEM_SIZE);
+    end_pending = nullptr;
+}
+
+void kt_diff_end_on_demand(bool on) {
+    end_on_demand = on;
+    if (!on) kt_diff_settle();
+}
+
 static KtDiffResult diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input);
 
 // The game check notes a case as its caller judges it: kt_diff_expect_ahead
@@ -738,6 +827,7 @@ static void expect_on_a_row(const KtDiffRoutine& routine) {
 }
 
 KtDiffResult kt_diff_case(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input) {
+    kt_diff_settle();
     if (!kt_check_diff_active()) {
         expect_on_a_row(routine);
         return diff_case(cpu, routine, input);
@@ -799,23 +889,27 @@ static KtDiffResult diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, co
         return r;
     }
 
-    // Kept from case to case: a machine's copy is more than a megabyte, and
-    // new buffers for every case cost more than the runs of most routines.
-    static Machine base, listing;
-    save(cpu, &base);
+    save(cpu, &case_base);
     poll_limit = routine.max_polls;
     poll_limit_end = "polling point limit reached";
-    run_side(cpu, base, routine, true, exit, &twin, &r.listing, false);
+    run_side(cpu, case_base, routine, true, exit, &twin, &r.listing, false);
     if (is_case && !(*is_case)(r.listing.end)) {
         *ran = false;
-        if (put_back) load(cpu, base);
+        if (put_back) load(cpu, case_base);
         return r;
     }
-    save(cpu, &listing);
-    poll_limit = r.listing.polls.size() + 1000;
-    poll_limit_end = "more polling points than the listing passed";
-    run_side(cpu, base, routine, false, exit, routine.module, &r.translation);
-    r.difference = compare(r.listing, view_of(listing), r.translation, view_of_live(cpu));
+    // The listing's end stays in the machine's memory; the translation runs
+    // in the start's record (no memory copied for either end).
+    save_compared(cpu, &case_listing);
+    uint8_t* const own = cpu->mem;
+    load_but_memory(cpu, case_base);
+    run_translation_in_start(cpu, routine, exit, &r.translation, r.listing.polls.size());
+    r.difference =
+        compare(r.listing, view_of(case_listing, own), r.translation, view_of_live(case_base.mem.data()));
+    // The machine's memory takes the translation's end: now, or (while the
+    // caller asks for it so) when it is next looked at.
+    end_pending = own;
+    if (!end_on_demand) kt_diff_settle();
     return r;
 }
 
@@ -833,6 +927,7 @@ bool kt_diff_bytes_are_listings(const KtDiffRoutine& routine) {
 
 KtDiffResult kt_diff_case_if(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input,
                              const std::function<bool(const std::string&)>& is_case, bool put_back, bool* ran) {
+    kt_diff_settle();
     if (!kt_check_diff_active()) {
         KtDiffResult r = diff_case_if(cpu, routine, input, &is_case, put_back, ran);
         if (*ran) expect_on_a_row(routine);
@@ -861,6 +956,7 @@ static Machine listing_start;
 static bool listing_start_due;
 
 KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const KtDiffCase& input, KtDiffAfter after) {
+    kt_diff_settle();
     KtDiffRun run;
     static ModuleDescriptor twin;
     Exit exit{0, 0, 0};
@@ -897,15 +993,22 @@ KtDiffRun kt_diff_listing_run(CpuState* cpu, const KtDiffRoutine& routine, const
 }
 
 void kt_diff_listing_put_back(CpuState* cpu) {
+    kt_diff_settle();
     if (listing_start_due) load(cpu, listing_start);
     listing_start_due = false;
 }
 
 static Machine kept;
 
-void kt_diff_keep_machine(const CpuState* cpu) { save(cpu, &kept); }
+void kt_diff_keep_machine(const CpuState* cpu) {
+    kt_diff_settle();
+    save(cpu, &kept);
+}
 
 void kt_diff_restore_machine(CpuState* cpu) {
+    // All of the memory comes from the kept machine: a pending end is not
+    // needed.
+    end_pending = nullptr;
     listing_start_due = false;
     load(cpu, kept);
 }
@@ -976,6 +1079,7 @@ int kt_diff_expect_ahead(CpuState* cpu, const KtDiffRoutine& routine, const std:
 }
 
 bool kt_interp_until(CpuState* cpu, uint16_t ip, uint16_t stop_ip, uint64_t max_instructions) {
+    kt_diff_settle();
     const uint16_t cs = cpu->cs;
     for (uint64_t n = 0; n < max_instructions; n++) {
         if (cpu->cs == cs && ip == stop_ip) return true;

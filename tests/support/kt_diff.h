@@ -184,6 +184,13 @@ void kt_diff_listing_put_back(CpuState* cpu);
 // kept machine, whatever the cases before it left in memory.
 void kt_diff_keep_machine(const CpuState* cpu);
 void kt_diff_restore_machine(CpuState* cpu);
+// A case leaves the translation's end in the machine. For a caller that
+// puts back the kept machine after each case and reads only the results
+// (on): the end's memory is put there only when asked for, by
+// kt_diff_settle or by the runner's next call other than
+// kt_diff_restore_machine. Off (the default) settles.
+void kt_diff_end_on_demand(bool on);
+void kt_diff_settle();
 // Runs every input; a test failure names the input and its differences.
 // Returns the number of inputs whose runs agree.
 int kt_diff_expect(CpuState* cpu, const KtDiffRoutine& routine, const std::vector<KtDiffCase>& inputs);

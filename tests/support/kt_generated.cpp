@@ -66,7 +66,7 @@ struct GenDivisor {
 // One draw's value from its 64 random bits: a constant (4 in 10, of the
 // routine's own 7 in 10), an edge, else the bits themselves. (The value
 // divided by the count picked among is below 2^57: the bits over 20 and 10.)
-static uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
+static inline __attribute__((always_inline)) uint16_t gen_value(const KtGenRand& r, uint64_t v, bool word) {
     const unsigned pick = (unsigned)(v % 20);
     v /= 20;
     const size_t n = r.constants ? r.constants->size() : 0;
@@ -136,6 +136,16 @@ const GenRuns* gen_unheld_runs = nullptr;
 
 // Each unheld byte of [first, end) drawn from rand, in the bytes' order.
 void gen_draw_runs(uint8_t* file, const std::vector<GenRun>& unheld, size_t first, size_t end, KtGenRand& rand) {
+    if (!rand.in_size) {
+        // No given bytes (the checks' seeds): each byte as byte() draws it
+        // from the seed, in one loop.
+        for (const GenRun& u : unheld) {
+            const size_t to = std::min(u.to, end);
+            for (size_t k = std::max(u.from, first); k < to; k++)
+                file[k] = (uint8_t)gen_value(rand, gen_splitmix(&rand.s), false);
+        }
+        return;
+    }
     for (const GenRun& u : unheld) {
         const size_t to = std::min(u.to, end);
         for (size_t k = std::max(u.from, first); k < to; k++) file[k] = rand.byte();
@@ -485,6 +495,7 @@ void gen_trace(const std::string& name, const KtDiffRoutine& r, const KtDiffRun&
     if (res) {
         gen_trace_run("listing", res->listing);
         gen_trace_run("translation", res->translation);
+        kt_diff_settle();
         printf(" memory %016llx", (unsigned long long)rt_fnv1a(cpu->mem, RT_MEM_SIZE));
         std::string d = res->difference + "|" + why;
         for (char& ch : d)
@@ -644,8 +655,10 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         listed[k] = v >= 0 ? (uint8_t)v : 0;
     }
     const GenRuns image_runs = gen_runs_of(file_held);
-    // Every state from the machine as the entry's check found it.
+    // Every state from the machine as the entry's check found it; a case's
+    // end is not looked at before the next state puts that machine back.
     kt_diff_keep_machine(cpu);
+    kt_diff_end_on_demand(true);
     int entered = row->call;  // 0: not known yet; 1: CALL; 2: CALL FAR
     // An entry inside a routine pops what the routine pushed before it:
     // without a row's frame, while no state is kept, after 8 draws every 4
@@ -777,6 +790,7 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
         gen_judge(cpu, *row, r, res, probe, end, c.name, &out, &entered);
     }
     // A last state that was no case leaves the machine as its run started.
+    kt_diff_end_on_demand(false);
     kt_diff_listing_put_back(cpu);
     return out;
 }

@@ -336,7 +336,7 @@ std::function<void(CpuState*)> kt_grp_pass_input(const KtGrpBuild& b, uint16_t s
         kt_poke16(*c, var(0x5986), (uint16_t)(stride * height));
         kt_poke8(*c, var(0x5991), colour);
         for (int i = 0; i < 0x1000; i++) kt_poke8(*c, kt_lin(0x6400, (uint16_t)i), (uint8_t)r());
-        kt_vram_restore(kt_vram_random(seed));
+        kt_vram_restore_random(seed);
         pc98_out8(c, 0xA6, seed & 1);
         c->ds = 0x6400;
         c->si = df ? 0x0F00 : 0x0040;

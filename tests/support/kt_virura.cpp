@@ -96,18 +96,102 @@ KtVram kt_vram_snapshot() {
 
 void kt_vram_restore(const KtVram& v) { memcpy(video_vram.vram_bytes, v.bytes.data(), VIDEO_VRAM_BYTES); }
 
+// The generator: byte k is bits 7-14 of the state after k + 1 steps of the
+// xorshift below, from seed * 2654435761 + 1.
+static inline __attribute__((always_inline)) uint32_t vram_step(uint32_t x) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
+}
+
+namespace {
+// The step is linear over the state's bits, so is any number of steps: n
+// steps as four tables, one per byte of the state, whose entries XORed give
+// the state n steps on.
+struct VramJump {
+    uint32_t by_byte[4][256];
+    uint32_t apply(uint32_t x) const {
+        return by_byte[0][x & 0xFF] ^ by_byte[1][(x >> 8) & 0xFF] ^ by_byte[2][(x >> 16) & 0xFF] ^ by_byte[3][x >> 24];
+    }
+    void build(const uint32_t column[32]) {
+        for (int b = 0; b < 4; b++)
+            for (uint32_t v = 0; v < 256; v++) {
+                uint32_t r = 0;
+                for (int bit = 0; bit < 8; bit++)
+                    if (v & (1u << bit)) r ^= column[8 * b + bit];
+                by_byte[b][v] = r;
+            }
+    }
+};
+
+// The bytes run as VRAM_LANES stretches side by side, each from its own
+// start state (the seed's state VRAM_LANE_BYTES * lane steps on): the
+// stretches' steps do not wait for one another.
+enum { VRAM_LANES = 8, VRAM_LANE_BYTES = VIDEO_VRAM_BYTES / VRAM_LANES };
+static_assert(VIDEO_VRAM_BYTES % VRAM_LANES == 0, "whole lanes");
+
+const VramJump* vram_lane_jumps() {
+    static VramJump* jumps = [] {
+        static VramJump j[VRAM_LANES];
+        // The columns of one lane's steps, then of each further lane's.
+        uint32_t one[32], column[32];
+        for (int bit = 0; bit < 32; bit++) {
+            uint32_t x = 1u << bit;
+            for (int k = 0; k < VRAM_LANE_BYTES; k++) x = vram_step(x);
+            one[bit] = x;
+        }
+        VramJump lane;
+        lane.build(one);
+        for (int bit = 0; bit < 32; bit++) column[bit] = 1u << bit;
+        for (int n = 0; n < VRAM_LANES; n++) {
+            j[n].build(column);
+            for (int bit = 0; bit < 32; bit++) column[bit] = lane.apply(column[bit]);
+        }
+        return j;
+    }();
+    return jumps;
+}
+
+// The bytes of a seed, kept for the last two seeds asked for: a generated
+// check's state draws the same pages for the listing's run and the case's.
+const uint8_t* vram_random_bytes(uint32_t seed) {
+    static std::vector<uint8_t> kept[2];
+    static uint32_t kept_seed[2];
+    static int next_slot = 0;
+    for (int k = 0; k < 2; k++)
+        if (!kept[k].empty() && kept_seed[k] == seed) return kept[k].data();
+    const int k = next_slot;
+    next_slot ^= 1;
+    std::vector<uint8_t>& out = kept[k];
+    out.resize(VIDEO_VRAM_BYTES);
+    kept_seed[k] = seed;
+    const VramJump* jumps = vram_lane_jumps();
+    const uint32_t x = seed * 2654435761u + 1;
+    static_assert(VRAM_LANES == 8, "eight lanes, each in a register of its own");
+    uint32_t l0 = jumps[0].apply(x), l1 = jumps[1].apply(x), l2 = jumps[2].apply(x), l3 = jumps[3].apply(x);
+    uint32_t l4 = jumps[4].apply(x), l5 = jumps[5].apply(x), l6 = jumps[6].apply(x), l7 = jumps[7].apply(x);
+    uint8_t* b = out.data();
+    for (int i = 0; i < VRAM_LANE_BYTES; i++) {
+        l0 = vram_step(l0), l1 = vram_step(l1), l2 = vram_step(l2), l3 = vram_step(l3);
+        l4 = vram_step(l4), l5 = vram_step(l5), l6 = vram_step(l6), l7 = vram_step(l7);
+        b[i] = (uint8_t)(l0 >> 7), b[VRAM_LANE_BYTES + i] = (uint8_t)(l1 >> 7);
+        b[2 * VRAM_LANE_BYTES + i] = (uint8_t)(l2 >> 7), b[3 * VRAM_LANE_BYTES + i] = (uint8_t)(l3 >> 7);
+        b[4 * VRAM_LANE_BYTES + i] = (uint8_t)(l4 >> 7), b[5 * VRAM_LANE_BYTES + i] = (uint8_t)(l5 >> 7);
+        b[6 * VRAM_LANE_BYTES + i] = (uint8_t)(l6 >> 7), b[7 * VRAM_LANE_BYTES + i] = (uint8_t)(l7 >> 7);
+    }
+    return out.data();
+}
+}  // namespace
+
 KtVram kt_vram_random(uint32_t seed) {
     KtVram v;
-    v.bytes.resize(VIDEO_VRAM_BYTES);
-    uint32_t x = seed * 2654435761u + 1;
-    for (auto& b : v.bytes) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = (uint8_t)(x >> 7);
-    }
+    const uint8_t* b = vram_random_bytes(seed);
+    v.bytes.assign(b, b + VIDEO_VRAM_BYTES);
     return v;
 }
+
+void kt_vram_restore_random(uint32_t seed) { memcpy(video_vram.vram_bytes, vram_random_bytes(seed), VIDEO_VRAM_BYTES); }
 
 static const uint16_t plane_segments[4] = {0xA800, 0xB000, 0xB800, 0xE000};
 

@@ -64,6 +64,8 @@ KtVram kt_vram_snapshot();
 void kt_vram_restore(const KtVram& v);
 // Every byte of both pages from a seeded generator.
 KtVram kt_vram_random(uint32_t seed);
+// The same bytes put in both pages (kt_vram_restore(kt_vram_random(seed))).
+void kt_vram_restore_random(uint32_t seed);
 // "" when equal, else the first difference: page, plane segment, offset,
 // line and byte, the two values.
 std::string kt_vram_diff(const KtVram& got, const KtVram& want);

@@ -66,7 +66,7 @@ void kt_grp_generated_state(CpuState* c, KtGenRand& rand) {
     kt_poke8(*c, var(0x5981), (uint8_t)(1 + rand.below(16)));
     b8(0x5992, 2);
     for (uint32_t i = 0; i < 0x1000; i++) kt_poke8(*c, kt_lin(KT_GRP_GENERATED_SOURCE, (uint16_t)i), rand.byte());
-    kt_vram_restore(kt_vram_random((uint32_t)rand.next()));
+    kt_vram_restore_random((uint32_t)rand.next());
     pc98_out8(c, 0xA6, (uint8_t)rand.below(2));
     const bool egc = rand.below(2);
     pc98_out8(c, 0x6A, 0x07);

@@ -42,7 +42,7 @@ struct EnViruraBlocks : KtViruraTest, KtViruraBuild {
     }
     static KtDiffCase state(const char* name, uint16_t flags) {
         return {name, [=](CpuState* c) {
-                    kt_vram_restore(kt_vram_random(71));
+                    kt_vram_restore_random(71);
                     pc98_out8(c, 0xA6, 1);
                     c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = 0x4444;
                     c->si = 0x5555, c->di = 0x6666, c->ds = 0x0777, c->es = 0x0888;

@@ -153,7 +153,7 @@ struct EnViruraPages : KtViruraTest, KtViruraBuild {
     // Both pages random, grp_page p, port A6h the other way, registers set.
     static KtDiffCase with_page(const char* name, uint8_t p, uint16_t dx = 0x1234) {
         return {name, [=](CpuState* c) {
-                    kt_vram_restore(kt_vram_random(p + 11u));
+                    kt_vram_restore_random(p + 11u);
                     kt_poke8(*c, kt_lin(c->cs, grp_page), p);
                     pc98_out8(c, 0xA6, (uint8_t)(~p & 1));
                     c->ax = 0x1111, c->bx = 0x2222, c->cx = 0x3333, c->dx = dx;

@@ -36,7 +36,7 @@ int visits(const KtDiffRun& run, uint16_t key) {
 
 // Both pages random, page `shown` shown, the other drawn.
 void pages(CpuState* c, int shown, uint32_t seed) {
-    kt_vram_restore(kt_vram_random(seed));
+    kt_vram_restore_random(seed);
     kt_poke8(*c, kt_lin(c->cs, VORADA_SHOWN_PAGE), (uint8_t)shown);
     kt_poke8(*c, kt_lin(c->cs, VORADA_DRAW_PAGE), (uint8_t)(shown ^ 1));
     pc98_out8(c, 0xA4, (uint8_t)shown);
@@ -102,7 +102,7 @@ TEST_P(VoradaLibrary, BlockBoxAndWindow) {
     for (uint16_t width : {5, 4}) {
         SCOPED_TRACE(width);
         KtDiffResult r = kt_diff_case(cpu, block, {"block", [width](CpuState* c) {
-                                                       kt_vram_restore(kt_vram_random(60 + width));
+                                                       kt_vram_restore_random(60 + width);
                                                        c->ax = VORADA_PLANE_1;
                                                        c->si = 100 * 80 + 10;
                                                        c->di = 300 * 80 + 61;
@@ -118,7 +118,7 @@ TEST_P(VoradaLibrary, BlockBoxAndWindow) {
     for (uint16_t width : {3, 2}) {
         SCOPED_TRACE(width);
         KtDiffResult r = kt_diff_case(cpu, box, {"box", [width](CpuState* c) {
-                                                     kt_vram_restore(kt_vram_random(width));
+                                                     kt_vram_restore_random(width);
                                                      pc98_out8(c, 0xA6, 1);
                                                      c->ax = 0x3305;
                                                      c->di = 201 * 80 + 7;
@@ -164,7 +164,7 @@ TEST_P(VoradaLibrary, CellsOnBothPages) {
     for (const Plane& c : planes) {
         SCOPED_TRACE(c.di);
         KtDiffResult r = kt_diff_case(cpu, plane, {"plane", [c](CpuState* cpu) {
-                                                       kt_vram_restore(kt_vram_random(c.di));
+                                                       kt_vram_restore_random(c.di);
                                                        random_bytes(cpu, VORADA_GLYPH_PLANES, 512, c.bp);
                                                        cpu->ax = VORADA_PLANE_2;
                                                        cpu->si = VORADA_GLYPH_PLANES;
@@ -181,7 +181,7 @@ TEST_P(VoradaLibrary, CellsOnBothPages) {
     }
     KtDiffRoutine page = routine(0x3F1E, vorada_3f1e);
     EXPECT_EQ(kt_diff_expect(cpu, page, {{"four planes", [](CpuState* cpu) {
-                                              kt_vram_restore(kt_vram_random(3));
+                                              kt_vram_restore_random(3);
                                               random_bytes(cpu, VORADA_GLYPH_PLANES, 512, 4);
                                               cpu->di = 200 * 80 + 40, cpu->bp = 2, cpu->dx = 76;
                                           }}}),

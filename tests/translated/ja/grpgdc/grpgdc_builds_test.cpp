@@ -35,7 +35,7 @@ struct GrpBuilds : KtGrpTest {
     Outcome run(const KtGrpBuild& b, uint16_t off, uint32_t seed, const Prep& prep) {
         pc98_reset_state();  // the same machine time: the same status answers
         use(b);
-        kt_vram_restore(kt_vram_random(seed));
+        kt_vram_restore_random(seed);
         pc98_out8(cpu, 0xA6, 1);  // the access page as the page state has it between flips
         memset(video_gdc.gdc_pram, 0, sizeof video_gdc.gdc_pram);
         video_palette_defaults();

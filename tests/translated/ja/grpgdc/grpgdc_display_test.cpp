@@ -40,7 +40,7 @@ TEST_F(GrpgdcDisplay, FlipFromEachPageState) {
 // The mode registers change nothing this machine shows; the page state
 // becomes 1.
 TEST_F(GrpgdcDisplay, SetUp) {
-    kt_vram_restore(kt_vram_random(5));
+    kt_vram_restore_random(5);
     video_set_graphics_display(1);
     put_byte(grp_page, 2);
     std::vector<uint8_t> before(sizeof(CpuFrame));

@@ -157,7 +157,7 @@ struct GrpgdcPutsDiff : KtGrpTest {
         int bytes = 5 * w * (rows ? rows : 256) + 64;
         uint16_t base = df ? 0xFF00 - (uint16_t)bytes : 0x0010;
         for (int i = 0; i < bytes; i++) kt_poke8(*c, kt_lin(DATA_SEG, (uint16_t)(base + i)), (uint8_t)r());
-        kt_vram_restore(kt_vram_random(seed));
+        kt_vram_restore_random(seed);
         pc98_out8(c, 0xA6, seed & 1);
         pc98_out8(c, 0x7C, 0xC0);
         for (int k = 0; k < 4; k++) pc98_out8(c, 0x7E, colour ? kt_virura_tile(colour, k) : 0);

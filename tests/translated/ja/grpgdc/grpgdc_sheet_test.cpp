@@ -471,7 +471,7 @@ struct GrpgdcSheetBuilds : GrpgdcSheet {
         pc98_reset_state();
         use_puts(b);
         load(w, h, (uint32_t)(w + 97 * h));
-        kt_vram_restore(kt_vram_random((uint32_t)(w * h)));
+        kt_vram_restore_random((uint32_t)(w * h));
         pc98_out8(cpu, 0xA6, 1);
         put_word(at(0x5993), (uint16_t)lines);
         cpu->ds = CALLER_DS;

@@ -46,7 +46,7 @@ struct ViruraLinesDiff : KtViruraTest, KtViruraBuild {
                               uint16_t bx, uint16_t lines = 400) {
         return {name, [=](CpuState* c) {
                     kt_poke16(*c, kt_lin(seg, grp_screen_lines), lines);
-                    kt_vram_restore(kt_vram_random(cx + di));
+                    kt_vram_restore_random(cx + di);
                     pc98_out8(c, 0xA6, (cx ^ dx) & 1);
                     c->cx = cx, c->dx = dx, c->si = si, c->di = di, c->bx = bx;
                     c->ax = 0x1111, c->bp = 0x2222, c->ds = 0x3333, c->es = 0x4444;

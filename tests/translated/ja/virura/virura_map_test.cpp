@@ -352,7 +352,7 @@ TEST_P(ViruraMapDraw, BandOutsideTheViewIsContainedAndLoggedOnce) {
     put_window(5, 5, false);
     virura_map_log_reset();
     KtChild child = kt_run_child([&] {
-        kt_vram_restore(kt_vram_random(700));
+        kt_vram_restore_random(700);
         std::vector<uint8_t> before(cpu->mem, cpu->mem + RT_MEM_SIZE);
         KtVram vram = kt_vram_snapshot();
         for (int i = 0; i < 2; i++) {

@@ -411,7 +411,7 @@ struct ViruraPutsDiff : ViruraPuts {
         kt_poke16(*c, kt_lin(seg, grp_put_rows), (uint16_t)rows);
         kt_poke8(*c, kt_lin(seg, grp_put_colour), colour);
         for (int i = 0; i < 5 * w * rows + 64; i++) kt_poke8(*c, kt_lin(DATA_SEG, (uint16_t)(0x4000 + i - (df ? 5 * w * rows : 0))), (uint8_t)r());
-        kt_vram_restore(kt_vram_random(seed));
+        kt_vram_restore_random(seed);
         pc98_out8(c, 0xA6, seed & 1);
         pc98_out8(c, 0x7C, 0xC0);
         for (int k = 0; k < 4; k++) pc98_out8(c, 0x7E, colour ? kt_virura_tile(colour, k) : 0);

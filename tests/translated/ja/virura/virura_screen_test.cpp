@@ -160,7 +160,7 @@ TEST_P(ViruraSave, ViewKeptOnBothPages) {
 // the tiles again, which now are the saved lines.
 TEST_P(ViruraSave, SavedViewUntilTheFlagIsCleared) {
     put_map(virura_map_random(W, H, 42));
-    kt_vram_restore(kt_vram_random(510));
+    kt_vram_restore_random(510);
     request(5, 16, 1);
     ASSERT_TRUE(service(0x06EE));
     KtVram after_save = kt_vram_snapshot();

@@ -30,7 +30,7 @@ struct VoradaCels : KtVoradaTest {
     void set_up() {
         place();
         ASSERT_TRUE(call(vorada_3231));
-        kt_vram_restore(kt_vram_random(77));
+        kt_vram_restore_random(77);
         put_word(VORADA_CEL_BUF_SEG, data_seg);
         put_word(VORADA_ORIGIN, 120 * 80 + 12);
         put_cel_record(0x0400, 1, 3 * 80 + 2, 3, 2);

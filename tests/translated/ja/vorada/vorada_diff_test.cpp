@@ -239,7 +239,7 @@ TEST_P(VoradaDiff, ScrollFromRest) {
 TEST_P(VoradaDiff, DisplayInit) {
     auto state = [](bool im) {
         return [im](CpuState* c) {
-            kt_vram_restore(kt_vram_random(7));
+            kt_vram_restore_random(7);
             kt_poke8(*c, 0x054D, im ? 0x04 : 0xFB);
             c->ax = 0x1111;
             c->cx = 0x2222;
@@ -281,7 +281,7 @@ TEST_P(VoradaDiff, FindMagHeader) {
 
 // A picture header at data_seg:0020h (DS:DX = data_seg:0000h) and random pages.
 void picture_case(CpuState* c, uint16_t data_seg, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2) {
-    kt_vram_restore(kt_vram_random(x1 + y2));
+    kt_vram_restore_random(x1 + y2);
     kt_poke_bytes(*c, kt_lin(data_seg, 0), kt_vorada_mag(x1, y1, x2, y2, 0x20));
     pc98_out8(c, 0xA6, 1);
     c->ds = data_seg;
@@ -315,7 +315,7 @@ TEST_P(VoradaDiff, PicturesAndMesh) {
 TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
     auto box = [](uint16_t width, uint16_t lines) {
         return [=](CpuState* c) {
-            kt_vram_restore(kt_vram_random(width + lines));
+            kt_vram_restore_random(width + lines);
             pc98_out8(c, 0xA6, 1);
             c->ax = 0x3309;
             c->di = 201 * 80 + 7;
@@ -329,7 +329,7 @@ TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
               3);
     auto copy = [](uint16_t width, uint16_t df) {
         return [=](CpuState* c) {
-            kt_vram_restore(kt_vram_random(60 + width));
+            kt_vram_restore_random(60 + width);
             c->ax = VORADA_PLANE_2;
             c->si = 100 * 80 + 10;
             c->di = 300 * 80 + 61;
@@ -344,7 +344,7 @@ TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
               3);
     auto window = [](int shown) {
         return [=](CpuState* c) {
-            kt_vram_restore(kt_vram_random(40 + shown));
+            kt_vram_restore_random(40 + shown);
             kt_poke8(*c, kt_lin(c->cs, VORADA_SHOWN_PAGE), (uint8_t)shown);
             kt_poke8(*c, kt_lin(c->cs, VORADA_DRAW_PAGE), (uint8_t)(shown ^ 1));
             pc98_out8(c, 0xA4, (uint8_t)shown);
@@ -365,7 +365,7 @@ TEST_P(VoradaDiff, BoxesCopiesAndTheTextWindow) {
     bytes.stop_key = 0x3913;
     bytes.stop_count = 3;
     EXPECT_EQ(kt_diff_expect(cpu, bytes, {{"third byte", [](CpuState* c) {
-                                              kt_vram_restore(kt_vram_random(77));
+                                              kt_vram_restore_random(77);
                                               c->ax = 10;
                                               c->bx = 20;
                                               c->cx = 5;
@@ -378,7 +378,7 @@ TEST_P(VoradaDiff, Cels) {
     uint16_t ds = data_seg;
     auto cel = [ds](uint8_t n) {
         return [=](CpuState* c) {
-            kt_vram_restore(kt_vram_random(n));
+            kt_vram_restore_random(n);
             pc98_out8(c, 0xA6, 1);
             kt_poke16(*c, kt_lin(c->cs, VORADA_CEL_BUF_SEG), ds);
             kt_poke16(*c, kt_lin(c->cs, VORADA_ORIGIN), 120 * 80 + 12);

@@ -146,7 +146,7 @@ TEST_F(VoradaDisplay, ClearPagesFillsBothAndKeepsTheShownPage) {
     place();
     ASSERT_TRUE(call(vorada_3231));
     ASSERT_TRUE(call(vorada_33c6));  // page 1 shown
-    kt_vram_restore(kt_vram_random(3));
+    kt_vram_restore_random(3);
     cpu->cx = 0x0A0B;
     cpu->flags = 0x0602;
     ASSERT_TRUE(call(vorada_3396));
@@ -207,7 +207,7 @@ TEST_F(VoradaDisplay, DisplayInit) {
     int18_seen.clear();
     put_byte(VORADA_SHOWN_PAGE, 1);
     put_byte(VORADA_DRAW_PAGE, 0);
-    kt_vram_restore(kt_vram_random(9));
+    kt_vram_restore_random(9);
     video_set_graphics_display(0);
     put_word(VORADA_AREA1_START, 4000);
     put_word(VORADA_AREA2_LINES, 100);

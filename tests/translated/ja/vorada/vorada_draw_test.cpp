@@ -16,7 +16,7 @@ struct VoradaDraw : KtVoradaTest {
     KtPixels start(uint32_t seed) {
         place();
         EXPECT_TRUE(call(vorada_3231));
-        kt_vram_restore(kt_vram_random(seed));
+        kt_vram_restore_random(seed);
         return kt_pixels_of(kt_vram_snapshot());
     }
     void expect_pixels(const KtPixels& want) {

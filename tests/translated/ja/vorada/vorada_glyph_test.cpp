@@ -170,7 +170,7 @@ TEST_F(VoradaGlyph, EdgeRowsOfTheShadow) {
 
 TEST_F(VoradaGlyph, LargeGlyphReplacesItsCellOnBothPages) {
     start();
-    kt_vram_restore(kt_vram_random(11));
+    kt_vram_restore_random(11);
     KtVram want = kt_vram_snapshot();
     std::mt19937 rng(3);
     for (int i = 0; i < 512; i++) put_byte((uint16_t)(VORADA_GLYPH_PLANES + i), (uint8_t)rng());
@@ -234,7 +234,7 @@ TEST_F(VoradaGlyph, SingleByteGlyphIsPaintedWithoutAnotherGlyphsLines) {
     const int colour = 6;
     cpu->cx = colour;
     ASSERT_TRUE(call(vorada_3a76));
-    kt_vram_restore(kt_vram_random(21));
+    kt_vram_restore_random(21);
     KtPixels want = kt_pixels_of(kt_vram_snapshot());
     const int col = 17, top = 250;
     cpu->di = (uint16_t)(top * 80 + col);

@@ -277,7 +277,7 @@ struct VoradaPictures : VoradaHost {
         if (shown) {
             ASSERT_TRUE(call(vorada_33c6));
         }
-        kt_vram_restore(kt_vram_random(5 + shown));
+        kt_vram_restore_random(5 + shown);
         kt_poke_bytes(*cpu, kt_lin(pic_seg, 0), kt_vorada_mag(83, 100, 250, 140, 13));
         put_word(VORADA_PICTURE_TABLE + 2 * 3, pic_seg);
         host.calls.clear();
