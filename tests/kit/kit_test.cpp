@@ -120,6 +120,38 @@ TEST_F(KitTest, EachSingleFaultOfTheTranslationIsNamed) {
     }
 }
 
+// After a case the machine holds the translation's end in its own memory:
+// at once, or where the end is asked for on demand once it is settled or
+// the runner is called again (a kept machine put back needs none).
+TEST_F(KitTest, ACaseLeavesTheTranslationsEndInTheMachinesOwnMemory) {
+    KtDiffRoutine s = sum_routine();
+    const uint32_t at = kt_lin(s.seg, 0x0200);
+    KtDiffCase input = {"ax 7FFEh, result words 0", [](CpuState* c) {
+                            c->ax = 0x7FFE;
+                            kt_poke16(*c, kt_lin(c->ds, 0x0200), 0);
+                            kt_poke16(*c, kt_lin(c->ds, 0x0202), 0);
+                        }};
+    // The listing stores its sum at 0200h, the translation at 0202h.
+    sum_fault = SUM_STORE;
+    uint8_t* const own = cpu->mem;
+    for (bool on_demand : {false, true}) {
+        kt_diff_end_on_demand(on_demand);
+        KtDiffResult r = kt_diff_case(cpu, s, input);
+        EXPECT_NE(r.difference.find("memory differs at 05200h"), std::string::npos) << r.difference;
+        EXPECT_EQ(cpu->mem, own);
+        if (on_demand) kt_diff_settle();
+        EXPECT_EQ(kt_peek16(*cpu, at), 0) << "on demand " << on_demand;
+        EXPECT_EQ(kt_peek16(*cpu, at + 2), 0x7FFE + 6) << "on demand " << on_demand;
+    }
+    kt_diff_case(cpu, s, input);
+    kt_diff_keep_machine(cpu);
+    kt_diff_end_on_demand(false);
+    kt_poke16(*cpu, at + 2, 0x1111);
+    kt_diff_restore_machine(cpu);
+    EXPECT_EQ(kt_peek16(*cpu, at), 0);
+    EXPECT_EQ(kt_peek16(*cpu, at + 2), 0x7FFE + 6);
+}
+
 TEST_F(KitTest, TheListingByteThatDiffersIsFoundToo) {
     KtDiffRoutine s = sum_routine();
     s.image.file[1] = 4;  // MOV CX,4
