@@ -101,9 +101,13 @@ open:
 // press or joystick button and its release; the saved screen is copied back
 // (the save area overlaps the screen, so the clear has overwritten most of
 // it), and the graphics display comes back on when bit 7 of 0000:054Ch says
-// it was on. All registers are kept.
+// it was on. All registers are kept. A count that an INT stands inside is
+// added in two parts, the INT closing the first, so that a handler of the
+// vector that is guest code sees only the instructions before the INT.
 void op_050e(CpuState* cpu) {
-    cpu->cycles += 11;
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,0; MOV DS,AX; MOV AL,[054Ch]; PUSH AX;
+    // MOV AH,41h; INT 18h
+    cpu->cycles += 9;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
@@ -113,13 +117,18 @@ void op_050e(CpuState* cpu) {
     op_push16(cpu, cpu->ax);
     rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
+    // CALL 0572h; CALL 058Eh
+    cpu->cycles += 2;
     RT_NEAR_CALL(cpu, op_0572, 0x0521);
     RT_NEAR_CALL(cpu, op_058e, 0x0524);
-    cpu->cycles += 8;
+    // MOV CL,10h; MOV AH,02h; MOV DL,85h; INT DCh
+    cpu->cycles += 4;
     rt_set_lo(&cpu->cx, 0x10);
     rt_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0x85);
     dos_int(cpu, 0xDC);
+    // CLD; MOV SI,05A6h; MOV AX,CS; MOV DS,AX
+    cpu->cycles += 4;
     rt_cld(cpu);
     cpu->si = 0x05A6;
     cpu->ax = cpu->cs;
@@ -142,10 +151,13 @@ chars:
         op_poll(cpu, 0x054B);
         goto text;
     }
-    cpu->cycles += 4;
+    // MOV DL,AL; MOV AH,00h; INT DCh
+    cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_al(cpu));
     rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0xDC);
+    // JMP 053Eh
+    cpu->cycles += 1;
     op_poll(cpu, 0x0549);
     goto chars;
 wait:
@@ -155,18 +167,21 @@ wait:
     dos_int(cpu, 0xDC);
     // Nothing held, then a press, then its release.
 held:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x0556);
+    cpu->cycles += 1;
     op_poll(cpu, 0x0556);
     if (rt_jc(cpu)) goto held;
 press:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x055B);
+    cpu->cycles += 1;
     op_poll(cpu, 0x055B);
     if (!rt_jc(cpu)) goto press;
 release:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x0560);
+    cpu->cycles += 1;
     op_poll(cpu, 0x0560);
     if (rt_jc(cpu)) goto release;
     cpu->cycles += 4;
