@@ -442,6 +442,12 @@ inline void op_gen_destination(CpuState* c, KtGenRand& rand) {
     c->di = rand.word();
 }
 
+// INT 21h through a handler of the state's in one state of two (free memory
+// at 9E00h), whose polling point sees the count at the INT.
+inline void op_gen_hook_dos(CpuState* c, KtGenRand& rand) {
+    if (rand.below(2)) kt_gen_hook_int(c, 0x21, 0x9E00);
+}
+
 // The rows of the file and music routines (the same code in both builds):
 // the opens of a file that the game folder has in three states of four (the
 // drive search's round and the disk prompt in the others, up to the
@@ -452,7 +458,12 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
         kt_gen_row(0x04B3).with_setup([](CpuState* c, KtGenRand& rand) {
             if (rand.below(4) != 0) op_gen_file(c, rand);
             rt_write8(c, c->cs, 0x042E, (uint8_t)(rand.below(2) ? 0x41 + rand.below(26) : rand.byte()));
+            op_gen_hook_dos(c, rand);
         }),
+        // The two allocations and the bare read.
+        kt_gen_row(0x02EB).with_setup(op_gen_hook_dos),
+        kt_gen_row(0x02F3).with_setup(op_gen_hook_dos),
+        kt_gen_row(0x04AE).with_setup(op_gen_hook_dos),
         // No key waits (a key the listing's run takes is not put back for
         // the translation's): the joystick answers a button or none, the
         // last answer repeating. INT 18h or INT DCh through a handler of

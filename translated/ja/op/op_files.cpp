@@ -1,31 +1,43 @@
 // File access: the two memory allocations of the start-up, the open that
 // tries every drive letter and prompts for the disk after a full round, the
 // prompt with its text-screen save and restore, and the whole-file load.
+// A count that an INT stands inside is added in two parts, the INT closing
+// the first, so that a handler of the vector that is guest code sees only
+// the instructions before the INT.
 #include "translated/ja/op/op.h"
 
 // 16 KB: the read buffer of the packed-file reader.
 void op_02eb(CpuState* cpu) {
-    cpu->cycles += 4;
+    // MOV BX,0400h; MOV AH,48h; INT 21h
+    cpu->cycles += 3;
     cpu->bx = 0x0400;
     rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // 256 KB: the two picture buffers.
 void op_02f3(CpuState* cpu) {
-    cpu->cycles += 4;
+    // MOV BX,4000h; MOV AH,48h; INT 21h
+    cpu->cycles += 3;
     cpu->bx = 0x4000;
     rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // Read CX bytes of handle BX to DS:DX.
 void op_04ae(CpuState* cpu) {
-    cpu->cycles += 3;
+    // MOV AH,3Fh; INT 21h
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x3F);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -60,10 +72,13 @@ copy:
     op_poll(cpu, 0x04D2);
     if (!rt_jz(cpu)) goto copy;
 open:
-    cpu->cycles += 4;
+    // MOV AH,3Dh; MOV AL,BL; INT 21h
+    cpu->cycles += 3;
     rt_set_ah(cpu, 0x3D);
     rt_set_al(cpu, rt_lo(cpu->bx));
     dos_int(cpu, 0x21);
+    // JC 04EDh
+    cpu->cycles += 1;
     if (!rt_jc(cpu)) {
         cpu->cycles += 9;
         op_write16(cpu, cpu->ds, 0x3B22, cpu->ax);
@@ -101,9 +116,7 @@ open:
 // press or joystick button and its release; the saved screen is copied back
 // (the save area overlaps the screen, so the clear has overwritten most of
 // it), and the graphics display comes back on when bit 7 of 0000:054Ch says
-// it was on. All registers are kept. A count that an INT stands inside is
-// added in two parts, the INT closing the first, so that a handler of the
-// vector that is guest code sees only the instructions before the INT.
+// it was on. All registers are kept.
 void op_050e(CpuState* cpu) {
     // PUSHA; PUSH DS; PUSH ES; MOV AX,0; MOV DS,AX; MOV AL,[054Ch]; PUSH AX;
     // MOV AH,41h; INT 18h
