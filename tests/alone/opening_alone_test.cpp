@@ -116,9 +116,9 @@ struct OpeningAlone : KtProgramTest {
 TEST_F(OpeningAlone, TheOpeningWithItsDriversGivesTheSameResultsWithAnyFrontEnd) {
     OpeningRun r = run_opening();
     EXPECT_EQ(r.code & 0xFF, 1) << "the opening ends by the key";
-    EXPECT_EQ(r.wav, 0x107ebe10338875f4ull);
-    EXPECT_EQ(r.trace, 0x9170b306cef3b8e2ull);
-    EXPECT_EQ(r.cycles, 205484643u);
+    EXPECT_EQ(r.wav, 0xb42885ddefc30788ull);
+    EXPECT_EQ(r.trace, 0x75ba368aa1f39f8eull);
+    EXPECT_EQ(r.cycles, 205484648u);
     EXPECT_EQ(r.frames, 966);
     EXPECT_EQ(r.frame, 0xef5278576da68b25ull);
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "tests/support/kt_gen_hook.h"
 #include "tests/support/kt_generated.h"
 #include "tests/translated/ja/jo/jo_flow_fixture.h"
 #include "tests/translated/jo_terrain_judge.h"
@@ -228,33 +229,9 @@ inline void kt_jo_gen_file(CpuState* c, KtGenRand& rand) {
     kt_jo_gen_forwards(c, rand);
 }
 // INT n through a handler of the state's at KT_JO_GEN_HOOK_SEG:0000h that
-// passes a polling point (a LOOP) and then hands the call to the vector
-// that was there (put back for the call, the handler's own after it), the
-// service's arithmetic flags returned under the caller's IF and DF: the
-// polling point compares the count that the INT sees.
+// passes a polling point (kt_gen_hook.h).
 const uint16_t KT_JO_GEN_HOOK_SEG = 0x9E00;
-inline void kt_jo_gen_hook(CpuState* c, uint8_t n) {
-    const uint16_t at = (uint16_t)(4 * n);
-    const uint16_t old_off = rt_read16(c, 0, at), old_seg = rt_read16(c, 0, (uint16_t)(at + 2));
-    auto lo = [](uint16_t w) { return (uint8_t)w; };
-    auto hi = [](uint16_t w) { return (uint8_t)(w >> 8); };
-    const uint8_t handler[] = {
-        0x51, 0xB9, 0x02, 0x00, 0xE2, 0xFE, 0x59,  // PUSH CX; MOV CX,2; LOOP $; POP CX
-        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,  // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
-        0xC7, 0x06, lo(at), hi(at), lo(old_off), hi(old_off),  // the old vector
-        0xC7, 0x06, lo((uint16_t)(at + 2)), hi((uint16_t)(at + 2)), lo(old_seg), hi(old_seg),
-        0x58, 0x1F, 0xCD, n,                        // POP AX; POP DS; INT n
-        0x1E, 0x50, 0xB8, 0x00, 0x00, 0x8E, 0xD8,  // PUSH DS; PUSH AX; MOV AX,0; MOV DS,AX
-        0xC7, 0x06, lo(at), hi(at), 0x00, 0x00,    // the handler's own again
-        0xC7, 0x06, lo((uint16_t)(at + 2)), hi((uint16_t)(at + 2)), lo(KT_JO_GEN_HOOK_SEG), hi(KT_JO_GEN_HOOK_SEG),
-        0x58, 0x1F,                                 // POP AX; POP DS
-        0x55, 0x89, 0xE5, 0x50, 0x9F, 0x88, 0x66, 0x06,  // PUSH BP; MOV BP,SP; PUSH AX; LAHF; MOV [BP+6],AH
-        0x58, 0x5D, 0xCF,                           // POP AX; POP BP; IRET
-    };
-    for (unsigned i = 0; i < sizeof handler; i++) rt_write8(c, KT_JO_GEN_HOOK_SEG, (uint16_t)i, handler[i]);
-    rt_write16(c, 0, at, 0x0000);
-    rt_write16(c, 0, (uint16_t)(at + 2), KT_JO_GEN_HOOK_SEG);
-}
+inline void kt_jo_gen_hook(CpuState* c, uint8_t n) { kt_gen_hook_int(c, n, KT_JO_GEN_HOOK_SEG); }
 // In one state of two, INT 21h through the handler above.
 inline void kt_jo_gen_hook_dos(CpuState* c, KtGenRand& rand) {
     if (rand.below(2)) kt_jo_gen_hook(c, 0x21);

@@ -17,6 +17,7 @@
 #include "runtime/dos/dos.h"
 #include "runtime/pc98/keyboard.h"
 #include "runtime/pc98/video.h"
+#include "tests/support/kt_gen_hook.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_op.h"
 #include "translated/programs/programs.h"
@@ -118,12 +119,16 @@ inline std::vector<KtGenRow> kt_op_vsync_rows() {
         // No key waits: a key the listing's run takes is not put back for
         // the translation's (the key buffer is the host's); the tests of the
         // skip test take keys. The joystick answers (the last one repeats)
-        // a button or none.
-        kt_gen_row(0x0277).with_setup([](CpuState*, KtGenRand& rand) {
+        // a button or none. INT 60h or INT 18h through a handler of the
+        // state's in one state of three each (free memory at 9E00h), whose
+        // polling point sees the count at the INT.
+        kt_gen_row(0x0277).with_setup([](CpuState* c, KtGenRand& rand) {
             host_keyboard = KeyboardState{};
             static const uint8_t answers[] = {0xFF, 0xFF, 0xEF, 0xDF, 0xCF, 0x30, 0x3F};
             kt_sound.joystick = {answers[rand.below(sizeof answers)]};
             kt_sound.joystick_index = 0;
+            const uint32_t k = rand.below(3);
+            if (k) kt_gen_hook_int(c, k == 1 ? 0x60 : 0x18, 0x9E00);
         }),
         // INT 0Ah still at the program's handler in half the states, so
         // that the vector is put back.
@@ -437,6 +442,12 @@ inline void op_gen_destination(CpuState* c, KtGenRand& rand) {
     c->di = rand.word();
 }
 
+// INT 21h through a handler of the state's in one state of two (free memory
+// at 9E00h), whose polling point sees the count at the INT.
+inline void op_gen_hook_dos(CpuState* c, KtGenRand& rand) {
+    if (rand.below(2)) kt_gen_hook_int(c, 0x21, 0x9E00);
+}
+
 // The rows of the file and music routines (the same code in both builds):
 // the opens of a file that the game folder has in three states of four (the
 // drive search's round and the disk prompt in the others, up to the
@@ -447,15 +458,24 @@ inline std::vector<KtGenRow> kt_op_file_rows() {
         kt_gen_row(0x04B3).with_setup([](CpuState* c, KtGenRand& rand) {
             if (rand.below(4) != 0) op_gen_file(c, rand);
             rt_write8(c, c->cs, 0x042E, (uint8_t)(rand.below(2) ? 0x41 + rand.below(26) : rand.byte()));
+            op_gen_hook_dos(c, rand);
         }),
+        // The two allocations and the bare read.
+        kt_gen_row(0x02EB).with_setup(op_gen_hook_dos),
+        kt_gen_row(0x02F3).with_setup(op_gen_hook_dos),
+        kt_gen_row(0x04AE).with_setup(op_gen_hook_dos),
         // No key waits (a key the listing's run takes is not put back for
         // the translation's): the joystick answers a button or none, the
-        // last answer repeating.
-        kt_gen_row(0x050E).with_setup([](CpuState*, KtGenRand& rand) {
+        // last answer repeating. INT 18h or INT DCh through a handler of
+        // the state's in one state of three each (free memory at 9E00h),
+        // whose polling point sees the count at the INT.
+        kt_gen_row(0x050E).with_setup([](CpuState* c, KtGenRand& rand) {
             host_keyboard = KeyboardState{};
             static const uint8_t answers[] = {0xFF, 0xEF, 0xDF, 0x30};
             kt_sound.joystick = {answers[rand.below(sizeof answers)]};
             kt_sound.joystick_index = 0;
+            const uint32_t k = rand.below(3);
+            if (k) kt_gen_hook_int(c, k == 1 ? 0x18 : 0xDC, 0x9E00);
         }),
         // The loads count the test after each call before it (the open's
         // polling points see them ahead).

@@ -1,31 +1,43 @@
 // File access: the two memory allocations of the start-up, the open that
 // tries every drive letter and prompts for the disk after a full round, the
 // prompt with its text-screen save and restore, and the whole-file load.
+// A count that an INT stands inside is added in two parts, the INT closing
+// the first, so that a handler of the vector that is guest code sees only
+// the instructions before the INT.
 #include "translated/ja/op/op.h"
 
 // 16 KB: the read buffer of the packed-file reader.
 void op_02eb(CpuState* cpu) {
-    cpu->cycles += 4;
+    // MOV BX,0400h; MOV AH,48h; INT 21h
+    cpu->cycles += 3;
     cpu->bx = 0x0400;
     rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // 256 KB: the two picture buffers.
 void op_02f3(CpuState* cpu) {
-    cpu->cycles += 4;
+    // MOV BX,4000h; MOV AH,48h; INT 21h
+    cpu->cycles += 3;
     cpu->bx = 0x4000;
     rt_set_ah(cpu, 0x48);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
 // Read CX bytes of handle BX to DS:DX.
 void op_04ae(CpuState* cpu) {
-    cpu->cycles += 3;
+    // MOV AH,3Fh; INT 21h
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x3F);
     dos_int(cpu, 0x21);
+    // RET
+    cpu->cycles += 1;
     rt_ret(cpu, 0);
 }
 
@@ -60,10 +72,13 @@ copy:
     op_poll(cpu, 0x04D2);
     if (!rt_jz(cpu)) goto copy;
 open:
-    cpu->cycles += 4;
+    // MOV AH,3Dh; MOV AL,BL; INT 21h
+    cpu->cycles += 3;
     rt_set_ah(cpu, 0x3D);
     rt_set_al(cpu, rt_lo(cpu->bx));
     dos_int(cpu, 0x21);
+    // JC 04EDh
+    cpu->cycles += 1;
     if (!rt_jc(cpu)) {
         cpu->cycles += 9;
         op_write16(cpu, cpu->ds, 0x3B22, cpu->ax);
@@ -103,7 +118,9 @@ open:
 // it), and the graphics display comes back on when bit 7 of 0000:054Ch says
 // it was on. All registers are kept.
 void op_050e(CpuState* cpu) {
-    cpu->cycles += 11;
+    // PUSHA; PUSH DS; PUSH ES; MOV AX,0; MOV DS,AX; MOV AL,[054Ch]; PUSH AX;
+    // MOV AH,41h; INT 18h
+    cpu->cycles += 9;
     rt_pusha(cpu);
     op_push16(cpu, cpu->ds);
     op_push16(cpu, cpu->es);
@@ -113,13 +130,18 @@ void op_050e(CpuState* cpu) {
     op_push16(cpu, cpu->ax);
     rt_set_ah(cpu, 0x41);
     dos_int(cpu, 0x18);
+    // CALL 0572h; CALL 058Eh
+    cpu->cycles += 2;
     RT_NEAR_CALL(cpu, op_0572, 0x0521);
     RT_NEAR_CALL(cpu, op_058e, 0x0524);
-    cpu->cycles += 8;
+    // MOV CL,10h; MOV AH,02h; MOV DL,85h; INT DCh
+    cpu->cycles += 4;
     rt_set_lo(&cpu->cx, 0x10);
     rt_set_ah(cpu, 0x02);
     rt_set_lo(&cpu->dx, 0x85);
     dos_int(cpu, 0xDC);
+    // CLD; MOV SI,05A6h; MOV AX,CS; MOV DS,AX
+    cpu->cycles += 4;
     rt_cld(cpu);
     cpu->si = 0x05A6;
     cpu->ax = cpu->cs;
@@ -142,10 +164,13 @@ chars:
         op_poll(cpu, 0x054B);
         goto text;
     }
-    cpu->cycles += 4;
+    // MOV DL,AL; MOV AH,00h; INT DCh
+    cpu->cycles += 3;
     rt_set_lo(&cpu->dx, rt_al(cpu));
     rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0xDC);
+    // JMP 053Eh
+    cpu->cycles += 1;
     op_poll(cpu, 0x0549);
     goto chars;
 wait:
@@ -155,18 +180,21 @@ wait:
     dos_int(cpu, 0xDC);
     // Nothing held, then a press, then its release.
 held:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x0556);
+    cpu->cycles += 1;
     op_poll(cpu, 0x0556);
     if (rt_jc(cpu)) goto held;
 press:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x055B);
+    cpu->cycles += 1;
     op_poll(cpu, 0x055B);
     if (!rt_jc(cpu)) goto press;
 release:
-    cpu->cycles += 2;
+    cpu->cycles += 1;
     RT_NEAR_CALL(cpu, op_0277, 0x0560);
+    cpu->cycles += 1;
     op_poll(cpu, 0x0560);
     if (rt_jc(cpu)) goto release;
     cpu->cycles += 4;

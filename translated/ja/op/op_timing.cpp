@@ -160,20 +160,29 @@ void op_03a4(CpuState* cpu) {
 }
 
 // CF = 1 when a joystick button of the sound board's port is held or a key
-// waits in the buffer (the key is taken out); AX and BX kept.
+// waits in the buffer (the key is taken out); AX and BX kept. A count that
+// an INT stands inside is added in two parts, the INT closing the first, so
+// that a handler of the vector that is guest code sees only the
+// instructions before the INT.
 void op_0277(CpuState* cpu) {
-    cpu->cycles += 7;
+    // PUSH AX; PUSH BX; MOV AH,16h; INT 60h
+    cpu->cycles += 4;
     op_push16(cpu, cpu->ax);
     op_push16(cpu, cpu->bx);
     rt_set_ah(cpu, 0x16);
     dos_int(cpu, 0x60);
+    // AND AL,30h; CMP AL,30h; JNZ 028Ch
+    cpu->cycles += 3;
     rt_set_al(cpu, (uint8_t)(rt_al(cpu) & 0x30));
     op_logic8(cpu, rt_al(cpu));
     op_sub8(cpu, rt_al(cpu), 0x30);
     if (!rt_jz(cpu)) goto done;
-    cpu->cycles += 4;
+    // MOV AH,01h; INT 18h
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x01);
     dos_int(cpu, 0x18);
+    // OR BH,BH; JNZ 028Fh
+    cpu->cycles += 2;
     op_logic8(cpu, rt_hi(cpu->bx));
     if (rt_jz(cpu)) {
         cpu->cycles += 1;
@@ -181,9 +190,12 @@ void op_0277(CpuState* cpu) {
         goto done;
     }
     // The key taken; the path lies behind the RET and jumps back to it.
-    cpu->cycles += 4;
+    // MOV AH,00h; INT 18h
+    cpu->cycles += 2;
     rt_set_ah(cpu, 0x00);
     dos_int(cpu, 0x18);
+    // STC; JMP 028Ch
+    cpu->cycles += 2;
     rt_stc(cpu);
     op_poll(cpu, 0x0294);
 done:
