@@ -203,7 +203,7 @@ int dos_open_read(const char* name, DosFile* row) {
     name = dos_base_name(name);
     if (!dos_name_ok(name)) return 0;
     char path[DOS_PATH_SIZE];
-    int r = disk_find_in_dir(dos_save_dir(), name, path, sizeof path);
+    int r = disk_find_to_read(dos_save_dir(), name, path, sizeof path);
     if (r < 0) return 0;
     if (r > 0) {
         // The save folder's copy is the file; there is no fallback to the

@@ -72,6 +72,23 @@ int disk_find_in_dir(const char* folder, const char* name, char* out, int size) 
     return 1;
 }
 
+// Names that every system resolves as spelt: printable ASCII without a '~'
+// (which a short-name alias of a longer name carries), not ending in a dot.
+static bool resolves_as_spelt(const char* name) {
+    const unsigned char* p = (const unsigned char*)name;
+    for (; *p; p++)
+        if (*p <= ' ' || *p >= '~') return false;
+    return p > (const unsigned char*)name && p[-1] != '.';
+}
+
+int disk_find_to_read(const char* folder, const char* name, char* out, int size) {
+    if (folder[0] && resolves_as_spelt(name)) {
+        int n = snprintf(out, size, "%s/%s", folder, name);
+        if (n >= 0 && n < size && host_path_kind(out) == HOST_PATH_FILE) return 1;
+    }
+    return disk_find_in_dir(folder, name, out, size);
+}
+
 struct ScanCtx {
     const char* folder;
     char (*paths)[DOS_PATH_SIZE];
@@ -224,7 +241,7 @@ int disk_open_game_file(const char* name, DosFile* row) {
         return 1;
     }
     char path[DOS_PATH_SIZE];
-    if (disk_find_in_dir(disk_game_dir_buf, name, path, sizeof path) != 1) return 0;
+    if (disk_find_to_read(disk_game_dir_buf, name, path, sizeof path) != 1) return 0;
     row->file = fopen(path, "rb");
     return row->file != nullptr;
 }

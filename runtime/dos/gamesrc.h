@@ -28,6 +28,12 @@ int disk_scan_images(const char* folder, char paths[DISK_MAX_IMAGES][DOS_PATH_SI
 // case; on a hit out = "folder/entry" in the entry's own spelling. 1 found,
 // 0 not found, -1 found but the path does not fit in `size` (out = "").
 int disk_find_in_dir(const char* folder, const char* name, char* out, int size);
+// The same lookup for opening the file to read. When the name as spelt
+// names a regular file, that file is taken without listing the folder: it
+// is the entry the listing gives (an exact spelling wins) or, where the
+// system itself matches names without regard to case, the one entry so
+// matched, and out then spells it as asked. Otherwise as above.
+int disk_find_to_read(const char* folder, const char* name, char* out, int size);
 
 // Folder mode with that folder.
 void disk_set_game_dir(const char* folder);

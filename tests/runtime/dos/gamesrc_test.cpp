@@ -207,4 +207,43 @@ TEST_F(GameSourceTest, GuestNamesAreReducedAndChecked) {
         EXPECT_EQ(read_game_file(bad), "<none>") << bad;
 }
 
+// A read finds the regular file that the listing picks: the exact spelling
+// where the folder holds several, else the one in another case, past a
+// folder; names with '~' as well.
+TEST_F(GameSourceTest, ReadsPickTheRegularFileOfTheListing) {
+    std::string dir = kt_new_dir("pick");
+    kt_write_text(dir + "/Data.Bin", "mixed");
+    kt_write_text(dir + "/DATA.BIN", "upper");
+    mkdir((dir + "/CONF.DAT").c_str(), 0777);
+    mkdir((dir + "/Conf.Dat").c_str(), 0777);
+    kt_write_text(dir + "/ab~1.txt", "tilde");
+    kt_write_text(dir + "/plain", "plain");
+    kt_write_text(dir + "/conf.d", "d");
+    disk_set_game_dir(dir.c_str());
+    // Where the host keeps both spellings, each is read as spelt.
+    if (kt_read_file(dir + "/Data.Bin") == kt_bytes("mixed")) {
+        EXPECT_EQ(read_game_file("Data.Bin"), "mixed");
+        EXPECT_EQ(read_game_file("DATA.BIN"), "upper");
+    } else {
+        EXPECT_EQ(read_game_file("Data.Bin"), "upper");
+    }
+    EXPECT_EQ(read_game_file("CONF.DAT"), "<none>");  // only folders carry the name
+    EXPECT_EQ(read_game_file("conf.dat"), "<none>");
+    EXPECT_EQ(read_game_file("CONF.D"), "d");
+    EXPECT_EQ(read_game_file("PLAIN"), "plain");
+    EXPECT_EQ(read_game_file("plain"), "plain");
+    EXPECT_EQ(read_game_file("AB~1.TXT"), "tilde");
+    char out[1024];
+    // The entry in its own spelling, or (where the system matches names
+    // without regard to case) in the asked one: the same file.
+    ASSERT_EQ(disk_find_to_read(dir.c_str(), "pLaIn", out, sizeof out), 1);
+    EXPECT_EQ(kt_read_file(out), kt_bytes("plain"));
+    EXPECT_EQ(std::string(out).substr(0, dir.size() + 1), dir + "/");
+    ASSERT_EQ(disk_find_to_read(dir.c_str(), "plain", out, sizeof out), 1);
+    EXPECT_EQ(std::string(out), dir + "/plain");
+    EXPECT_EQ(disk_find_to_read(dir.c_str(), "plain", out, (int)dir.size() + 6), -1);
+    EXPECT_EQ(disk_find_to_read(dir.c_str(), "none", out, sizeof out), 0);
+    EXPECT_EQ(disk_find_to_read("", "plain", out, sizeof out), 0);
+}
+
 }  // namespace gamesrc_test
