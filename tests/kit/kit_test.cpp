@@ -3,6 +3,9 @@
 // the runner must name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "runtime/core/machine.h"
 #include "runtime/core/registry.h"
 #include "runtime/pc98/pc98.h"
 #include "tests/support/kt_diff.h"
@@ -522,6 +525,87 @@ TEST_F(KitTest, AReturnThroughAReturnAddressStoredOverOrTheCallersFrameEndsTheLi
     s.stop_key = 0x0103;
     s.stop_count = 1;
     EXPECT_EQ(kt_diff_listing_run(cpu, s, {"over", at(2)}).end, "stop");
+}
+
+// INT 60h through a handler of the program's at 0120h that passes a polling
+// point (a LOOP), then returns by IRET or, wrongly, by RETF (FLAGS left on
+// the stack); between two INTs a stretch longer than the interpreter's
+// quiet one.
+const std::string LEFT_SOURCE = kt_listing_head(0x100) + R"(
+    int 60h
+offset_is 0102h
+    mov cx, 0
+offset_is 0105h
+    loop $
+offset_is 0107h
+    int 60h
+offset_is 0109h
+    ret
+offset_is 010Ah
+    gap_to 0120h
+    mov cx, 2
+offset_is 0123h
+    loop $
+offset_is 0125h
+    iret
+offset_is 0126h
+    retf
+offset_is 0127h
+)";
+
+void left_0100(CpuState* cpu) {
+    // INT 60h
+    cpu->cycles += 1;
+    dos_int(cpu, 0x60);
+    // MOV CX,0
+    cpu->cycles += 1;
+    cpu->cx = 0;
+    // LOOP 0105h
+    do {
+        cpu->cycles += 1;
+        rt_poll(cpu, 0x0105);
+        cpu->cx--;
+    } while (cpu->cx);
+    // INT 60h
+    cpu->cycles += 1;
+    dos_int(cpu, 0x60);
+    // RET
+    cpu->cycles += 1;
+    rt_ret(cpu, 0);
+}
+
+const ModuleEntry LEFT_ENTRIES[] = {{0, 0x0100, left_0100, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor LEFT_MODULE = {"LEFT.COM", 0x100, 0, 0xFFFFFFFFu, LEFT_ENTRIES};
+
+TEST_F(KitTest, AnInterruptsHandlerThatIsGuestCodeCountsItsQuietStretchAndWhatItLeavesOnTheStack) {
+    KtDiffRoutine s = routine_at_0100(LEFT_SOURCE, left_0100, &LEFT_MODULE);
+    std::vector<bool> held(0x127, false);
+    for (size_t k = 0x100; k < held.size(); k++) held[k] = true;
+    s.held = &held;
+    auto hooked = [](uint16_t handler_end) {
+        return [handler_end](CpuState* c) {
+            rt_write16(c, 0, 0x60 * 4, 0x0120);
+            rt_write16(c, 0, 0x60 * 4 + 2, c->cs);
+            // The handler's last instruction: IRET, or RETF in its place.
+            if (handler_end == 0x0126) rt_write8(c, c->cs, 0x0125, 0xCB);
+        };
+    };
+    // The second INT's handler starts past a quiet stretch that the first
+    // one's polling point began: a polling point in both runs (the
+    // listing's step of the INT keeps what the handler's run counted).
+    KtDiffResult r = kt_diff_case(cpu, s, {"iret", hooked(0x0125)});
+    EXPECT_EQ(r.difference, "");
+    EXPECT_EQ(r.listing.end, "return");
+    EXPECT_EQ(std::count_if(r.listing.polls.begin(), r.listing.polls.end(),
+                            [](const KtPoll& p) { return (uint16_t)p.key == 0x0120; }),
+              1);
+    // RETF: each INT leaves FLAGS, and the RET pops the second one's, where
+    // the translation's return check sees another address and unwinds: the
+    // listing's run ends there.
+    r = kt_diff_case(cpu, s, {"retf", hooked(0x0126)});
+    EXPECT_EQ(r.listing.end,
+              "returned at 0500:FFF8h below the return address at 0500:FFFCh (an interrupt's handler moved the stack)");
+    EXPECT_EQ(r.translation.end, "returned to another address");
 }
 
 // ---------------------------------------------------------------------------

@@ -215,7 +215,7 @@ void fatal_box(const char* text) {
     longjmp(run_jump, 1);
 }
 
-char left_text[96];
+char left_text[128];
 
 bool is_prefix(uint8_t op) {
     return op == 0x26 || op == 0x2E || op == 0x36 || op == 0x3E || op == 0xF0 || op == 0xF2 || op == 0xF3;
@@ -313,19 +313,25 @@ bool is_entry(const KtDiffRoutine& routine, uint16_t cs, uint16_t ip) {
 // One instruction of the listing. Translated code leaves the interpreter's
 // count of a quiet stretch alone, so the listing's steps do too: code that
 // both runs interpret (a fake far target, a native callee's) polls alike.
-uint16_t step(CpuState* cpu, uint16_t ip) {
+// An INT (`nested`) keeps the count its handler's run leaves: a handler
+// that is guest code runs in the interpreter in both runs, and the
+// translation's INT keeps what that run counted.
+uint16_t step(CpuState* cpu, uint16_t ip, bool nested) {
     const uint64_t mark = rt_interp_quiet_mark();
     ip = rt_interp_step(cpu, ip);
-    rt_interp_set_quiet_mark(mark);
+    if (!nested) rt_interp_set_quiet_mark(mark);
     return ip;
 }
 
 // The return addresses on the stack of an interpreted run: the sentinel's
 // and each CALL's, by linear address, with the word put there; a record goes
 // when the stack pointer rises above it. (Static: a run may end by longjmp.)
+// `moved`: an INT's handler moved the stack pointer while the record was
+// the nearest above it (a handler that returns by RETF leaves FLAGS).
 struct ReturnSlot {
     uint32_t at;
     uint16_t word;
+    bool moved;
 };
 std::vector<ReturnSlot> return_slots;
 // The lowest and highest address of the records: a step whose stack
@@ -340,7 +346,7 @@ void clear_return_slots() {
 
 void note_return_slot(CpuState* cpu, uint16_t sp) {
     const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
-    return_slots.push_back({at, rt_read16(cpu, cpu->ss, sp)});
+    return_slots.push_back({at, rt_read16(cpu, cpu->ss, sp), false});
     slots_low = std::min(slots_low, at), slots_high = std::max(slots_high, at);
 }
 
@@ -360,6 +366,28 @@ bool stored_over(CpuState* cpu, uint16_t sp) {
     for (const ReturnSlot& r : return_slots)
         if (r.at == at) return rt_read16(cpu, cpu->ss, sp) != r.word;
     return false;
+}
+
+// The record nearest above SS:sp or at it (that of the call a return there
+// returns from), null when none.
+ReturnSlot* nearest_slot(CpuState* cpu, uint16_t sp) {
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    ReturnSlot* nearest = nullptr;
+    for (ReturnSlot& r : return_slots)
+        if (r.at >= at && (!nearest || r.at < nearest->at)) nearest = &r;
+    return nearest;
+}
+
+// Whether a return at SS:sp returns below the return address of the call
+// it returns from, through another word, after an INT's handler moved the
+// stack under that address: the translation's return check sees another
+// address there and unwinds its callers, where the listing's run would go
+// on at the word. (A return below the address in a stack that did not
+// move is a PUSH and RET that jumps, which the translation follows.)
+const ReturnSlot* returns_below_moved(CpuState* cpu, uint16_t sp) {
+    const ReturnSlot* r = nearest_slot(cpu, sp);
+    const uint32_t at = ((uint32_t)cpu->ss * 16 + sp) % RT_MEM_SIZE;
+    return r && r->moved && r->at != at && rt_read16(cpu, cpu->ss, sp) != r->word ? r : nullptr;
 }
 
 // The linear addresses that a run's `original` holds: all of memory, or
@@ -463,6 +491,14 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
         } else if (routine.held) {
             op = opcode_at(cpu, &op_ip);
         }
+        // An INT (INTO included), whose handler may move the stack.
+        uint8_t int_op = op;
+        if (!have_code && !routine.held) {
+            uint16_t p = ip;
+            int_op = opcode_at(cpu, &p);
+        }
+        const bool interrupt = int_op == 0xCC || int_op == 0xCD || int_op == 0xCE;
+        const uint16_t ss_before = cpu->ss, sp_before = cpu->sp;
         const bool call =
             op == 0xE8 || op == 0x9A ||
             (op == 0xFF && (((have_code ? code[k + 1] : rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1))) >> 3) & 6) == 2);
@@ -477,6 +513,15 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             if (ret && (stored_over(cpu, cpu->sp) || (far_return && stored_over(cpu, (uint16_t)(cpu->sp + 2))))) {
                 snprintf(left_text, sizeof left_text, "returned through the return address stored over at %04X:%04Xh",
                          cpu->ss, cpu->sp);
+                return left_text;
+            }
+            // A return below the return address of the call it returns
+            // from, the stack moved under it by an INT's handler.
+            if (const ReturnSlot* r = ret ? returns_below_moved(cpu, cpu->sp) : nullptr) {
+                snprintf(left_text, sizeof left_text,
+                         "returned at %04X:%04Xh below the return address at %04X:%04Xh (an interrupt's handler "
+                         "moved the stack)",
+                         cpu->ss, cpu->sp, cpu->ss, (uint16_t)(r->at - (uint32_t)cpu->ss * 16));
                 return left_text;
             }
             // A return through a word of the caller's frame (the routine
@@ -507,13 +552,15 @@ const char* interpret(CpuState* cpu, const KtDiffRoutine& routine, uint16_t code
             // The interpreter's own polling point of a taken jump (keyed by
             // its target) is not noted.
             kt_polls_pause(true);
-            ip = step(cpu, ip);
+            ip = step(cpu, ip, false);
             kt_polls_pause(false);
         } else {
             cpu->cycles += ahead;
-            ip = step(cpu, ip);
+            ip = step(cpu, ip, interrupt);
             cpu->cycles -= ahead;
         }
+        if (interrupt && routine.held && cpu->ss == ss_before && cpu->sp != sp_before)
+            if (ReturnSlot* r = nearest_slot(cpu, sp_before)) r->moved = true;
         if (call) {
             note_return_slot(cpu, cpu->sp);
             if (op == 0x9A || (op == 0xFF && ((rt_read8(cpu, cpu->cs, (uint16_t)(op_ip + 1)) >> 3) & 7) == 3))

@@ -104,10 +104,16 @@ struct KtDiffRoutine {
     // where a return would pop a return address (the sentinel's or a
     // CALL's) that the run has stored over, with "returned through the
     // return address stored over at SSSS:OOOOh" (the translation's return
-    // check unwinds its callers there); and where a return would pop a word
-    // of the pushed frame, with "returned through its caller's frame after
-    // popping N of its words" (the translated routine returns to its caller
-    // there). The caller keeps it alive.
+    // check unwinds its callers there); where a return would pop, below the
+    // return address of the call it returns from, another word after an
+    // INT's handler moved the stack under that address (one that returned
+    // by RETF, leaving FLAGS), with "returned at SSSS:OOOOh below the return
+    // address at SSSS:OOOOh (an interrupt's handler moved the stack)" (the
+    // translation's return check unwinds there too); and
+    // where a return would pop a word of the pushed frame, with "returned
+    // through its caller's frame after popping N of its words" (the
+    // translated routine returns to its caller there). The caller keeps it
+    // alive.
     const std::vector<bool>* held = nullptr;
     uint64_t max_instructions = 2000000;  // bound of the interpreted run
     // Bound of the polling points of the interpreted run, native callees'

@@ -731,7 +731,8 @@ static KtGenOutcome gen_check(CpuState* cpu, const KtGenProgram& p, size_t index
                 return true;
             }
             for (const char* why : {"left the listing's bytes", "ran the bytes it stored", "an indirect transfer to",
-                                    "returned through the return address stored over"})
+                                    "returned through the return address stored over",
+                                    "returned at"})
                 if (end.rfind(why, 0) == 0) return true;
             return unmodelled_fatal(end);
         };

@@ -772,7 +772,14 @@ inline std::vector<KtGenRow> kt_jo_rows() {
         // decoder) with a fixture's file: a missing one waits at the disk
         // prompt past the budget.
         kt_gen_row(0x1811).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
-        kt_gen_row(0x1945).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
+        // The song's loader, INT 18h or INT 60h (its board query) through
+        // a handler of the state's in some states.
+        kt_gen_row(0x1945)
+            .with_setup([](CpuState* c, KtGenRand& rand) {
+                kt_jo_gen_file(c, rand);
+                kt_jo_gen_hook_bios_music(c, rand);
+            })
+            .with_budget(KT_JO_GEN_LOAD_BUDGET),
         kt_gen_row(0x197D).with_setup(kt_jo_gen_file).with_budget(KT_JO_GEN_LOAD_BUDGET),
         kt_gen_row(0x1928)
             .with_setup([](CpuState* c, KtGenRand& rand) { kt_jo_gen_fixed_name(c, JO_NAME_HUD_SHEET, rand); })
