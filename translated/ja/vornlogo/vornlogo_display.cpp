@@ -149,8 +149,12 @@ next:
     rt_write16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2),
                rt_flags_inc16(cpu, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2))));
 wait:
-    cpu->cycles += 5;
+    // PUSH CS; CALL 0026h: the wait reads the display status at its own
+    // count, the block after the call not yet counted.
+    cpu->cycles += 2;
     RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0026, 0x0050);
+    // MOV AX,[BP-2]; CMP AX,[BP-4]; JNZ
+    cpu->cycles += 3;
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 2));
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 4)));
     rt_poll(cpu, 0x0056);
@@ -407,12 +411,18 @@ at_0210:
     rt_poll(cpu, 0x02A1);
     goto next_entry;
 show:
-    cpu->cycles += 10;
+    // PUSH CS; CALL 0026h: each call ends its block, so that the wait reads
+    // the display status at its own count.
+    cpu->cycles += 2;
     RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_0026, 0x02A8);
+    // PUSH DS; MOV DI,3E3Eh; PUSH DI; PUSH CS; CALL 00D7h
+    cpu->cycles += 5;
     rt_push16(cpu, cpu->ds);
     cpu->di = VORNLOGO_CURRENT_PALETTE;
     rt_push16(cpu, cpu->di);
     RT_PUSH_CS_NEAR_CALL(cpu, vornlogo_00d7, 0x02B1);
+    // MOV AX,[BP-50]; CMP AX,[BP-102]; JZ
+    cpu->cycles += 3;
     cpu->ax = rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x32));
     rt_flags_cmp16(cpu, cpu->ax, rt_read16(cpu, cpu->ss, (uint16_t)(cpu->bp - 0x66)));
     if (rt_jz(cpu)) goto done;

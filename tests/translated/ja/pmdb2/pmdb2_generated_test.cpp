@@ -10,6 +10,7 @@
 #include "tests/support/kt.h"
 #include "tests/support/kt_generated.h"
 #include "translated/ja/pmdb2/pmdb2.h"
+#include "translated/ja/pmdb2/pmdb2_part.h"
 #include "translated/programs/programs.h"
 
 namespace pmdb2_generated_test {

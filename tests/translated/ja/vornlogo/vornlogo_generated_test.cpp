@@ -5,6 +5,7 @@
 #include "runtime/core/registry.h"
 #include "runtime/dos/dos.h"
 #include "runtime/dos/gamesrc.h"
+#include "runtime/pc98/pc98.h"
 #include "tests/support/kt_disk.h"
 #include "tests/support/kt_generated.h"
 #include "tests/support/kt_vornlogo.h"
@@ -361,6 +362,27 @@ void one_drawn_in_frame(CpuState* c, KtGenRand& rand) {
 // A retrace count: mostly small, negative now and then.
 uint16_t retraces(KtGenRand& rand) { return rand.below(4) ? (uint16_t)rand.below(3) : rand.word(); }
 void retrace_count(CpuState* c, KtGenRand& rand) { put_arguments(c, {retraces(rand)}); }
+// An edge of the retrace bit (its start or its end, drawn) placed `at`
+// instructions from the start: a run whose first status read counts more
+// or fewer instructions before it sees the other side. No read just before,
+// so that the first is not leapt.
+void retrace_edge_at(CpuState* c, KtGenRand& rand, double at) {
+    c->cycles += 1000;
+    pc98_update_now(c);
+    const int64_t period = pc98_clock.frame_period_ns;
+    const double edge = rand.below(2) ? 0.06 : 0.0;
+    const int64_t t = (pc98_clock.now_ns / period + 2) * period + (int64_t)(edge * (double)period) -
+                      (int64_t)(at * pc98_clock.ns_per_cycle);
+    pc98_clock.time_offset_ns += t - pc98_time_of_cycles(c->cycles);
+    pc98_update_now(c);
+}
+// 0033h: in one state of two an edge between the first read of the wait
+// (the 11 instructions up to its IN and the rest of the IN's block, the
+// IN's own 10 or 11 of port time) and two instructions later.
+void retrace_count_edge(CpuState* c, KtGenRand& rand) {
+    retrace_count(c, rand);
+    if (rand.below(2)) retrace_edge_at(c, rand, 25.0);
+}
 // 0042h: AX the counter's first value, the frame's last count 1.
 void retrace_loop(CpuState* c, KtGenRand& rand) {
     retrace_count(c, rand);
@@ -424,11 +446,23 @@ void component_arguments(CpuState* c, KtGenRand& rand) {
 // (target palette, n) of the fade, n not 0 (the divide by 0 ends the
 // program through the run-time's error path, whose exit procedure the
 // drawn data segment would name).
+// The count at which a fade of one step between black palettes reads the
+// display status first (its first retrace wait).
+const double FADE_FIRST_READ = 24602;
 void fade_arguments(CpuState* c, KtGenRand& rand) {
     const uint16_t n = rand.below(8) ? steps(rand) : (uint16_t)(rand.word() | 1);
     palette_pointer(c, rand);
     const uint16_t off = rt_read16(c, c->ss, c->sp), seg = rt_read16(c, c->ss, (uint16_t)(c->sp + 2));
     put_arguments(c, {n, off, seg});
+}
+// 01C3h: in one state of two a fade of one step from the current palette,
+// all black, to itself, with an edge of the retrace bit four instructions
+// past the count at which the first step's retrace wait reads the status.
+void fade_edge(CpuState* c, KtGenRand& rand) {
+    if (!rand.below(2)) return fade_arguments(c, rand);
+    for (uint16_t i = 0; i < 48; i++) rt_write8(c, c->ds, (uint16_t)(VORNLOGO_CURRENT_PALETTE + i), 0);
+    put_arguments(c, {1, VORNLOGO_CURRENT_PALETTE, c->ds});
+    retrace_edge_at(c, rand, FADE_FIRST_READ + 4);
 }
 // 01ECh: AX the step count to store; the argument n, which the components
 // read through the link, drawn beside it.
@@ -488,9 +522,11 @@ std::vector<uint16_t> fade_frame() {
 // start's 6 after the run-time's start-up; the frame loop's 2 after its
 // call; a fade entry's block of 68 and its component's 37, less the 17
 // before the component's call and the component's 33 up to its divide.
-// (The retrace wait reads the display status that many instructions later
-// in the translation: where the start of a retrace falls in between, the
-// two runs leave the wait one pass apart.)
+// (A block counted past a call of the retrace wait would have the wait read
+// the display status that many instructions later in the translation:
+// where an edge of the retrace bit falls in between, the two runs leave
+// the wait one pass apart. The fade's and the count's calls of the wait
+// end their blocks.)
 const uint64_t COMPONENT_AHEAD = 4, ROW_AHEAD = 38, START_AHEAD = 6, FRAME_LOOP_AHEAD = 2;
 const uint64_t FADE_AHEAD = 68 + 37 - 17 - 33;
 
@@ -531,13 +567,13 @@ KtGenProgram vornlogo_program() {
         kt_gen_row(0x0026).with_budget(ONE_RETRACE),
         kt_gen_row(0x0028).with_budget(ONE_RETRACE),
         kt_gen_row(0x0030).with_budget(ONE_RETRACE),
-        // The count of the wait's block runs on past its call.
-        kt_gen_row(0x0033).with_popped(2).with_setup(retrace_count).with_ahead(3).with_budget(TWO_RETRACES),
+        // The wait's call ends its block: the wait reads the status at
+        // the listing's count.
+        kt_gen_row(0x0033).with_popped(2).with_setup(retrace_count_edge).with_budget(TWO_RETRACES),
         kt_gen_row(0x0042)
             .with_popped(2)
             .with_pushed({0x7E00, 0x5A5A, 0x0001})
             .with_setup(retrace_loop)
-            .with_ahead(3)
             .with_budget(TWO_RETRACES),
         kt_gen_row(0x005C).with_popped(2).with_setup(one_drawn),
         kt_gen_row(0x0066).with_popped(2).with_pushed({0x7E00}).with_setup(one_drawn_in_frame),
@@ -574,7 +610,7 @@ KtGenProgram vornlogo_program() {
             .with_ahead(COMPONENT_AHEAD),
         kt_gen_row(0x01C3)
             .with_popped(6)
-            .with_setup(fade_arguments)
+            .with_setup(fade_edge)
             .with_callees_in(RT, {0x04C0, 0x04DC, 0x04F7})
             .with_ahead(FADE_AHEAD)
             .with_budget(TWO_RETRACES),
