@@ -750,6 +750,12 @@ inline std::vector<KtGenRow> kt_jo_rows() {
     std::vector<KtGenRow> rows = {
         // The graphics-driver gate: a service of the driver's table.
         kt_gen_row(0x0E6C).with_setup([](CpuState* c, KtGenRand& rand) { c->ax = (uint16_t)rand.below(KT_JO_GRP_SERVICES); }),
+        // Two random numbers below DH, or up to DH when DL is 0 (in half the
+        // states; DH FFh now and then, whose range wraps to 0).
+        kt_gen_row(0x5154).with_setup([](CpuState* c, KtGenRand& rand) {
+            if (rand.below(2)) rt_set_dl(c, 0);
+            if (!rand.below(4)) rt_set_dh(c, 0xFF);
+        }),
         // The host-service dispatchers: far-called with a number of their
         // table in AX (a number past it reads a word of code or data, no
         // service's offset).
