@@ -177,6 +177,44 @@ const ModuleEntry OVER_ENTRIES[] = {{0, 0x0100, over_0100, 0, 0}, {0, 0x0103, ov
                                     {0, 0x0105, over_0105, 0, 0}, {0, 0, nullptr, 0, 0}};
 const ModuleDescriptor OVER_MODULE = {"GENOVER.COM", 0x100, 0, 0xFFFFFFFFu, OVER_ENTRIES};
 
+// A routine whose callee of another segment calls itself without end: both
+// runs end at the host's bound on native recursion, each at the guest depth
+// its own native frames leave (the translation's near call is a frame, the
+// listing's run steps it).
+std::string recurse_listing() {
+    return kt_listing_head(0x100) + R"(
+recurse:
+    call .far
+offset_is 0103h
+.far:
+    call 0510h:0000h
+offset_is 0108h
+)";
+}
+const bool recurse_registered = kt_check_register("GENREC.COM", "generated check", recurse_listing);
+
+// 10h:0000h: CALL 10h:0000h again, natively.
+void recurse_s0010_0000(CpuState* cpu) {
+    cpu->cycles += 1;
+    rt_far_call_own(cpu, 0x0010, 0x0000, 0x0005);
+}
+
+void recurse_0103(CpuState* cpu) {
+    // CALL 0510h:0000h
+    cpu->cycles += 1;
+    rt_far_call_own(cpu, 0x0010, 0x0000, 0x0108);
+}
+
+void recurse_0100(CpuState* cpu) {
+    // CALL 0103h
+    cpu->cycles += 1;
+    rt_near_call(cpu, recurse_0103, 0x0103);
+}
+
+const ModuleEntry RECURSE_ENTRIES[] = {{0, 0x0100, recurse_0100, 0, 0}, {0, 0x0103, recurse_0103, 0, 0},
+                                       {0x0010, 0x0000, recurse_s0010_0000, 0, 0}, {0, 0, nullptr, 0, 0}};
+const ModuleDescriptor RECURSE_MODULE = {"GENREC.COM", 0x100, 0, 0xFFFFFFFFu, RECURSE_ENTRIES};
+
 // A routine whose path hangs on a flag its listing holds as data (the
 // file's byte 0): a fault on the flag's other path is found only where
 // states give the flag other values.
@@ -511,6 +549,26 @@ TEST_F(GeneratedTest, ACalleeOfAnotherSegmentRunsNativelyInBothRuns) {
     o = kt_generated_check(cpu, p, 1);
     ASSERT_FALSE(o.differences.empty());
     EXPECT_EQ(o.differences[0], "its row names a callee at 0010:0002h, which is no entry");
+}
+
+// Where the recursion bound is reached depends on how many host frames a
+// level takes: no case, however the two runs' levels compare.
+TEST_F(GeneratedTest, AStateThatEndsAtTheHostsRecursionBoundIsNoCase) {
+    ASSERT_TRUE(recurse_registered);
+    KtGenProgram p;
+    p.module = &RECURSE_MODULE;
+    p.image_bytes = 0x1000;
+    p.start = [](CpuState*) { rt_module_add(&RECURSE_MODULE, 0x0500, 0x0100); };
+    p.start(cpu);
+    p.rows = {kt_gen_row(0x0100).near_call().with_callees_in(0x0010, {0x0000}).with_states(2).with_setup(
+        [](CpuState* c, KtGenRand&) {
+            c->ss = 0x5000;
+            c->sp = 0xFFF0;
+        })};
+    const KtGenOutcome o = kt_generated_check(cpu, p, 0);
+    EXPECT_TRUE(o.differences.empty()) << o.differences[0];
+    EXPECT_EQ(o.cases, 0);
+    EXPECT_NE(o.left.find("native call depth above"), std::string::npos) << o.left;
 }
 
 TEST_F(GeneratedTest, AFatalErrorEndsARunWithItsText) {

@@ -458,11 +458,14 @@ void gen_put_fields(CpuState* cpu, const std::vector<GenField>& fields, const st
 // instruction the interpreter lacks, a DOS or BIOS service it does not
 // serve, a far transfer to an address no program holds, the processor's
 // divide exception (where a translation takes the outcome its description
-// allows instead).
+// allows instead), the host's bound on native recursion (each run reaches it
+// at the guest depth its own native frames leave: a translation's calls are
+// frames where the listing's run steps them).
 bool unmodelled_fatal(const std::string& end) {
     if (end.rfind("fatal error", 0) != 0) return false;
     return end.find("unsupported") != std::string::npos || end.find("interpreter:") != std::string::npos ||
-           end.find("unknown address") != std::string::npos || end.find("divide error") != std::string::npos;
+           end.find("unknown address") != std::string::npos || end.find("divide error") != std::string::npos ||
+           end.find("native call depth above") != std::string::npos;
 }
 
 // KT_GENERATED_TRACE: a line per drawn state, with what decides its
