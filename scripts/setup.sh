@@ -35,6 +35,8 @@ packages=(
     googletest libgtest-dev libgmock-dev
     # the fuzz targets: clang with libFuzzer and the sanitizers
     clang libclang-rt-14-dev
+    # the linker of every build (CMakeLists.txt)
+    lld
     # fetching and unpacking Debian source packages
     dpkg-dev xz-utils ca-certificates debian-archive-keyring
     # SDL3: X11 video, ALSA and PulseAudio audio, input, OpenGL/GLES/Vulkan
