@@ -28,6 +28,10 @@ int host_replace_file(const char* from, const char* to);
 // What a path names.
 enum HostPathKind { HOST_PATH_NONE = -1, HOST_PATH_FILE = 0, HOST_PATH_DIR = 1, HOST_PATH_OTHER = 2 };
 int host_path_kind(const char* path);
+// True where the system finds a file name in any letter case (ASCII), so
+// that a name that host_path_kind does not find as spelt has no entry in the
+// folder in another case either: Windows.
+bool host_names_fold_case();
 
 // Calls fn for every entry of a folder except "." and "..", in the order the
 // system lists them; is_file is 1 for regular files (links followed). fn

@@ -116,6 +116,8 @@ int host_path_kind(const char* path) {
     return HOST_PATH_OTHER;
 }
 
+bool host_names_fold_case() { return false; }
+
 int host_list_dir(const char* folder, HostDirFn fn, void* ctx) {
     DIR* dir = opendir(folder);
     if (!dir) return -1;

@@ -75,6 +75,8 @@ int host_path_kind(const char* path) {
     return HOST_PATH_FILE;
 }
 
+bool host_names_fold_case() { return true; }
+
 int host_list_dir(const char* folder, HostDirFn fn, void* ctx) {
     char pattern[MAX_PATH * 3];
     int n = snprintf(pattern, sizeof pattern, "%s/*", folder);

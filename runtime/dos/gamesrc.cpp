@@ -84,7 +84,15 @@ static bool resolves_as_spelt(const char* name) {
 int disk_find_to_read(const char* folder, const char* name, char* out, int size) {
     if (folder[0] && resolves_as_spelt(name)) {
         int n = snprintf(out, size, "%s/%s", folder, name);
-        if (n >= 0 && n < size && host_path_kind(out) == HOST_PATH_FILE) return 1;
+        if (n >= 0 && n < size) {
+            if (host_path_kind(out) == HOST_PATH_FILE) return 1;
+            // Where the system folds case, the lookup as spelt has matched
+            // every entry that the listing would: there is no such file.
+            if (host_names_fold_case()) {
+                out[0] = 0;
+                return 0;
+            }
+        }
     }
     return disk_find_in_dir(folder, name, out, size);
 }
