@@ -394,7 +394,12 @@ KtChild kt_run_child(const std::function<void()>& fn) {
     }
     std::string filter = std::string("--gtest_filter=") + now->test_suite_name() + "." + now->name();
     std::string index_text = std::to_string(index), temp = kt_run_dir();
-    HANDLE nul_in = inheritable("NUL", false), nul_out = inheritable("NUL", true);
+    // What the child writes before it reaches its call (the test's set-up
+    // run again) goes to a file that is then removed: to NUL, a character
+    // device, Wine's C library asks the console for its mode at every write.
+    std::string before_path = base + ".before";
+    HANDLE nul_in = inheritable("NUL", false), before_out = inheritable(before_path, true);
+    if (before_out == INVALID_HANDLE_VALUE) before_out = inheritable("NUL", true);
     r.exit_code = run_process({self_path(), filter},
                               {{"KT_CHILD", index_text.c_str()},
                                {"KT_CHILD_OUT", out_path.c_str()},
@@ -405,14 +410,15 @@ KtChild kt_run_child(const std::function<void()>& fn) {
                                // of the tests the parent runs.
                                {"GTEST_TOTAL_SHARDS", nullptr},
                                {"GTEST_SHARD_INDEX", nullptr}},
-                              "", nul_in, nul_out, nul_out);
+                              "", nul_in, before_out, before_out);
     CloseHandle(nul_in);
-    CloseHandle(nul_out);
+    CloseHandle(before_out);
     r.out = read_text(out_path);
     r.err = read_text(err_path);
     DeleteFileA(out_path.c_str());
     DeleteFileA(err_path.c_str());
     DeleteFileA(prior_path.c_str());
+    DeleteFileA(before_path.c_str());
     if (r.exit_code == 125) ADD_FAILURE() << "the child run did not reach its call again";
     results.push_back(r);
     return r;
