@@ -107,12 +107,15 @@ static std::string mkfs_recipe(const KtMkfs& o, const std::vector<KtFile>& files
 static const char MKFS_ENV[] = "SOURCE_DATE_EPOCH=631152000 TZ=UTC MTOOLS_SKIP_CHECK=1 ";
 
 KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
+    const std::string recipe = mkfs_recipe(o, files);
 #ifdef _WIN32
     KtBytes stored;
     std::string error;
-    if (!kt_fixture_load("mkfs", mkfs_recipe(o, files), &stored, &error)) ADD_FAILURE() << error;
+    if (!kt_fixture_load("mkfs", recipe, &stored, &error)) ADD_FAILURE() << error;
     return stored;
 #endif
+    KtBytes made_before;
+    if (kt_fixture_stored("mkfs", recipe, &made_before)) return made_before;
     std::string dir = kt_new_dir("mkfs");
     std::string img = dir + "/volume.img";
     std::string log = dir + "/log.txt";
@@ -145,7 +148,7 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
         }
     }
     KtBytes image = kt_read_file(img);
-    kt_fixture_store("mkfs", mkfs_recipe(o, files), image);
+    kt_fixture_store("mkfs", recipe, image);
     return image;
 }
 

@@ -28,18 +28,29 @@ void kt_fixture_store(const char* kind, const std::string& recipe, const std::ve
     if (!ok || rename(temp.c_str(), path.c_str()) != 0) remove(temp.c_str());
 }
 
-bool kt_fixture_load(const char* kind, const std::string& recipe, std::vector<uint8_t>* out, std::string* error) {
-    std::string path = fixture_path(kind, recipe);
+// The bytes of the fixture at `path`; false when it cannot be read whole.
+static bool read_fixture(const std::string& path, std::vector<uint8_t>* out) {
     FILE* f = path.empty() ? nullptr : fopen(path.c_str(), "rb");
-    if (!f) {
-        *error = std::string("no ") + kind + " fixture " + (path.empty() ? "(KT_FIXTURES is not set)" : path) +
-                 ": the Linux test run makes it (./test.sh runs it first)";
-        return false;
-    }
+    if (!f) return false;
     out->clear();
     unsigned char buf[65536];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, f)) > 0) out->insert(out->end(), buf, buf + n);
+    bool ok = !ferror(f);
     fclose(f);
+    return ok;
+}
+
+bool kt_fixture_load(const char* kind, const std::string& recipe, std::vector<uint8_t>* out, std::string* error) {
+    std::string path = fixture_path(kind, recipe);
+    if (!read_fixture(path, out)) {
+        *error = std::string("no ") + kind + " fixture " + (path.empty() ? "(KT_FIXTURES is not set)" : path) +
+                 ": the Linux test run makes it (./test.sh runs it first)";
+        return false;
+    }
     return true;
+}
+
+bool kt_fixture_stored(const char* kind, const std::string& recipe, std::vector<uint8_t>* out) {
+    return read_fixture(fixture_path(kind, recipe), out);
 }

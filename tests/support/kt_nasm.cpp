@@ -66,6 +66,7 @@ static bool nasm_run(const std::string& source, std::vector<uint8_t>* out, std::
 #ifdef _WIN32
     return kt_fixture_load("nasm", source, out, error);
 #else
+    if (kt_fixture_stored("nasm", source, out)) return true;
     static int serial;
     std::string base = kt_temp_dir() + "/nasm" + std::to_string(getpid()) + "_" + std::to_string(serial++);
     std::string src = base + ".asm", bin = base + ".bin", log = base + ".log";
