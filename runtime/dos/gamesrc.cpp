@@ -42,6 +42,26 @@ static int copy_path(char* out, int size, const char* text) {
 // ---------------------------------------------------------------------------
 // Folder lookups.
 
+// Names that every system resolves as spelt: printable ASCII without a '~'
+// (which a short-name alias of a longer name carries), not ending in a dot.
+static bool resolves_as_spelt(const char* name) {
+    const unsigned char* p = (const unsigned char*)name;
+    for (; *p; p++)
+        if (*p <= ' ' || *p >= '~') return false;
+    return p > (const unsigned char*)name && p[-1] != '.';
+}
+
+// Whether "folder/name" (written to out) names a regular file as spelt;
+// SPELT_UNKNOWN for a name that not every system resolves as spelt, or a
+// path that does not fit.
+enum { SPELT_UNKNOWN, SPELT_FILE, SPELT_NO_FILE };
+static int kind_as_spelt(const char* folder, const char* name, char* out, int size) {
+    if (!resolves_as_spelt(name)) return SPELT_UNKNOWN;
+    int n = snprintf(out, size, "%s/%s", folder, name);
+    if (n < 0 || n >= size) return SPELT_UNKNOWN;
+    return host_path_kind(out) == HOST_PATH_FILE ? SPELT_FILE : SPELT_NO_FILE;
+}
+
 struct FindCtx {
     const char* name;
     char hit[256];
@@ -60,10 +80,17 @@ static int find_entry(void* p, const char* entry, int is_file) {
 }
 
 int disk_find_in_dir(const char* folder, const char* name, char* out, int size) {
+    if (!folder[0]) return 0;
+    // Where the system folds case, a name that it does not find as spelt has
+    // no entry in another case either: the folder is not listed.
+    if (host_names_fold_case() && kind_as_spelt(folder, name, out, size) == SPELT_NO_FILE) {
+        out[0] = 0;
+        return 0;
+    }
     FindCtx c;
     c.name = name;
     c.found = 0;
-    if (!folder[0] || host_list_dir(folder, find_entry, &c) != 0 || !c.found) return 0;
+    if (host_list_dir(folder, find_entry, &c) != 0 || !c.found) return 0;
     int n = snprintf(out, size, "%s/%s", folder, c.hit);
     if (n < 0 || n >= size) {
         if (size > 0) out[0] = 0;
@@ -72,26 +99,13 @@ int disk_find_in_dir(const char* folder, const char* name, char* out, int size) 
     return 1;
 }
 
-// Names that every system resolves as spelt: printable ASCII without a '~'
-// (which a short-name alias of a longer name carries), not ending in a dot.
-static bool resolves_as_spelt(const char* name) {
-    const unsigned char* p = (const unsigned char*)name;
-    for (; *p; p++)
-        if (*p <= ' ' || *p >= '~') return false;
-    return p > (const unsigned char*)name && p[-1] != '.';
-}
-
 int disk_find_to_read(const char* folder, const char* name, char* out, int size) {
-    if (folder[0] && resolves_as_spelt(name)) {
-        int n = snprintf(out, size, "%s/%s", folder, name);
-        if (n >= 0 && n < size) {
-            if (host_path_kind(out) == HOST_PATH_FILE) return 1;
-            // Where the system folds case, the lookup as spelt has matched
-            // every entry that the listing would: there is no such file.
-            if (host_names_fold_case()) {
-                out[0] = 0;
-                return 0;
-            }
+    if (folder[0]) {
+        int kind = kind_as_spelt(folder, name, out, size);
+        if (kind == SPELT_FILE) return 1;
+        if (kind == SPELT_NO_FILE && host_names_fold_case()) {
+            out[0] = 0;
+            return 0;
         }
     }
     return disk_find_in_dir(folder, name, out, size);
