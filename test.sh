@@ -19,9 +19,7 @@ step_done() {
 
 scripts/setup.sh </dev/null
 step_done set-up
-# Configure once; afterwards the build re-runs CMake itself when needed.
-if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build; fi
+scripts/configure.sh tests
 cmake --build build -j "$jobs"
 step_done "Linux build"
 # The Wine prefix of the Windows tests (in the build folder) is made beside
@@ -84,13 +82,37 @@ run_tmp=$PWD/build/test-tmp
 rm -rf "$run_tmp"
 mkdir -p "$run_tmp"
 chmod 1777 "$run_tmp"
+# What the tests read from outside the checkout's build: the checkout, the
+# folder beside it that holds the shared test inputs, the fuzz findings and
+# the dependency cache (the programs load SDL3 from it). Any of these that
+# lies below /tmp would be hidden once the run's folder is mounted over
+# /tmp: the first folder of its path below /tmp is mounted back in at the
+# same place (an empty folder of that name in the run's folder is the mount
+# point), as is the X display's socket folder.
+deps_dir=${KESTO_DEPS_DIR:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/kesto}
+kept_in_tmp=(.X11-unix)
+for p in "$PWD" "$(pwd -P)" "$PWD/../shared" "${KESTO_FUZZ_FINDINGS:-$PWD/../shared/fuzz-findings}" "$deps_dir"; do
+    p=$(realpath -m -- "$p")
+    case "$p" in
+    /tmp/?*)
+        p=${p#/tmp/}
+        p=${p%%/*}
+        for k in "${kept_in_tmp[@]}"; do [ "$k" != "$p" ] || continue 2; done
+        kept_in_tmp+=("$p")
+        ;;
+    esac
+done
 # in_run_tmp COMMAND...: runs COMMAND with that folder as TMPDIR and /tmp.
-# The X display stays reachable: its socket folder is mounted in too.
 in_run_tmp() {
     if [ -n "$own_tmp" ]; then
         TMPDIR=$run_tmp unshare --mount --propagation private bash -c '
-            if [ -d /tmp/.X11-unix ]; then mkdir -p "$TMPDIR/.X11-unix" && mount --bind /tmp/.X11-unix "$TMPDIR/.X11-unix"; fi
-            mount --rbind "$TMPDIR" /tmp && exec "$@"' in_run_tmp "$@"
+            n=$1
+            shift
+            for keep in "${@:1:$n}"; do
+                if [ -e "/tmp/$keep" ]; then mkdir -p "$TMPDIR/$keep" && mount --bind "/tmp/$keep" "$TMPDIR/$keep" || exit 1; fi
+            done
+            shift "$n"
+            mount --rbind "$TMPDIR" /tmp && exec "$@"' in_run_tmp "${#kept_in_tmp[@]}" "${kept_in_tmp[@]}" "$@"
     else
         TMPDIR=$run_tmp "$@"
     fi
@@ -101,11 +123,12 @@ if unshare --mount --propagation private mount --bind "$run_tmp" /tmp 2>/dev/nul
 else
     echo "test: no mount namespace here: the tests run with TMPDIR=$run_tmp, and what they write to /tmp itself is not checked"
 fi
-# left_in_run_tmp STEP: the entries of the folder (bar the display's socket
-# folder) fail the run, named.
+# left_in_run_tmp STEP: the entries of the folder fail the run, named (bar
+# the mount points above while they are empty).
 left_in_run_tmp() {
-    local left
-    left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 ! -name .X11-unix -printf '%f\n' | sort)
+    local left keep
+    for keep in "${kept_in_tmp[@]}"; do rmdir -- "$run_tmp/$keep" 2>/dev/null || true; done
+    left=$(find "$run_tmp" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
     [ -z "$left" ] && return 0
     echo "test: FAILED: the $1 left in the temporary folder ($run_tmp):" >&2
     sed 's/^/  /' <<<"$left" >&2

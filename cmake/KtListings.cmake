@@ -10,16 +10,22 @@ find_program(KT_NASM nasm REQUIRED)
 set(KT_EMBED_LISTING ${CMAKE_CURRENT_LIST_DIR}/kt_embed_listing.cmake)
 
 function(kt_add_listings target)
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/listings)
   foreach(asm IN LISTS ARGN)
     get_filename_component(stem ${asm} NAME_WE)
     get_filename_component(dir ${asm} DIRECTORY)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/listings/${stem})
+    # nasm runs in the listings folder: its map directive takes a name
+    # without quoting, which a build folder's path with a space would split.
+    # The dependency file's target is quoted for make (-MQ) for the same
+    # reason.
     add_custom_command(
       OUTPUT ${out}.bin ${out}.map
-      COMMAND ${KT_NASM} -I${dir}/ -M -MF ${out}.d -MT ${out}.bin ${asm}
-      COMMAND ${KT_NASM} -f bin -I${dir}/ -o ${out}.bin "--before" "[map symbols ${out}.map]" ${asm}
+      COMMAND ${KT_NASM} -I${dir}/ -M -MF ${out}.d -MQ ${out}.bin ${asm}
+      COMMAND ${KT_NASM} -f bin -I${dir}/ -o ${out}.bin "--before" "[map symbols ${stem}.map]" ${asm}
       DEPENDS ${asm}
       DEPFILE ${out}.d
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/listings
       COMMENT "Assembling listing ${stem}.asm"
       VERBATIM)
     add_custom_command(

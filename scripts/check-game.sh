@@ -26,8 +26,7 @@ case $report in /*) ;; *) report=$PWD/$report ;; esac
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 scripts/setup.sh </dev/null >&2
-if [ ! -f build/CMakeCache.txt ]; then cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
-elif [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then cmake -S . -B build >&2; fi
+scripts/configure.sh tests >&2
 cmake --build build --target test_check >&2
 
 status=0

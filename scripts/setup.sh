@@ -13,6 +13,9 @@
 #   ${KESTO_DEPS_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/kesto}
 # whose paths.cmake tells cmake/deps.cmake where they are.
 # Run as root on a fresh machine. A second run skips every finished step.
+#   scripts/setup.sh            everything the build and the test suite need
+#   scripts/setup.sh --program  only what the program kesto needs (run.sh):
+#                               the build tools, SDL3 and ymfm
 set -Eeuo pipefail
 shopt -s inherit_errexit
 
@@ -27,14 +30,18 @@ trap 'rc=$?; [ "$rc" -eq 97 ] || printf "setup: FAILED in step \"%s\" (line %s, 
 
 repo_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 
+program_only=""
+case "${1:-}" in
+    "") ;;
+    --program) program_only=1 ;;
+    *) printf 'setup: unknown argument "%s" (usage: scripts/setup.sh [--program])\n' "$1" >&2; exit 2 ;;
+esac
+
 # Debian packages. Each SDL3 header package matches an SDL3 subsystem that
-# is switched on in build_sdl3 below.
+# is switched on in build_sdl3 below. The program's build needs the first
+# list, the tests and the Windows build the second as well.
 packages=(
-    build-essential cmake ninja-build ccache pkg-config nasm
-    dosfstools mtools glslang-tools sox xvfb xauth mesa-vulkan-drivers
-    googletest libgtest-dev libgmock-dev
-    # the fuzz targets: clang with libFuzzer and the sanitizers
-    clang libclang-rt-14-dev
+    build-essential cmake ninja-build ccache pkg-config glslang-tools mesa-vulkan-drivers
     # the linker of every build (CMakeLists.txt)
     lld
     # fetching and unpacking Debian source packages
@@ -44,6 +51,12 @@ packages=(
     libxss-dev libxfixes-dev libxrender-dev
     libasound2-dev libpulse-dev libudev-dev libdbus-1-dev
     libgl-dev libegl-dev libgles-dev libvulkan-dev zlib1g-dev
+)
+[ -n "$program_only" ] || packages+=(
+    nasm dosfstools mtools sox xvfb xauth
+    googletest libgtest-dev libgmock-dev
+    # the fuzz targets: clang with libFuzzer and the sanitizers
+    clang libclang-rt-14-dev
     # the Windows build and its test run
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64
 )
@@ -99,11 +112,15 @@ read_path() {
     sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$deps_dir/paths.cmake" 2>/dev/null | head -n 1
 }
 
+# The dependencies of this run: the program's, or all of them.
+program_deps=(KESTO_SDL3_PREFIX KESTO_YMFM_DIR)
+test_deps=(KESTO_SDL3_WINDOWS_PREFIX KESTO_GTEST_WINDOWS_PREFIX KESTO_BENCHMARK_PREFIX)
+wanted_deps=("${program_deps[@]}")
+[ -n "$program_only" ] || wanted_deps+=("${test_deps[@]}")
+
 deps_complete() {
-    local sdl3 ymfm
     local p
-    for p in KESTO_SDL3_PREFIX KESTO_YMFM_DIR KESTO_SDL3_WINDOWS_PREFIX KESTO_GTEST_WINDOWS_PREFIX \
-             KESTO_BENCHMARK_PREFIX; do
+    for p in "${wanted_deps[@]}"; do
         p=$(read_path "$p")
         [ -n "$p" ] && [ -f "$p/.complete" ] || return 1
     done
@@ -496,28 +513,40 @@ main() {
     local sdl3_version pids=() pid failed=0
     sdl3_version=$(source_version libsdl3)
     if [ ! -f "$deps_dir/sdl3-$(version_key "$sdl3_version")/.complete" ] ||
-       [ ! -f "$deps_dir/sdl3-windows-$(version_key "$sdl3_version")/.complete" ]; then
+       { [ -z "$program_only" ] && [ ! -f "$deps_dir/sdl3-windows-$(version_key "$sdl3_version")/.complete" ]; }; then
         sdl3_source "$sdl3_version"
     fi
     build_sdl3 & pids+=($!)
-    build_sdl3_windows & pids+=($!)
-    { fetch_ymfm; build_gtest_windows; build_benchmark; } & pids+=($!)
+    if [ -n "$program_only" ]; then
+        fetch_ymfm & pids+=($!)
+    else
+        build_sdl3_windows & pids+=($!)
+        { fetch_ymfm; build_gtest_windows; build_benchmark; } & pids+=($!)
+    fi
     for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
     # A failed build has said why; the others were left to finish, so that
     # the next run skips them.
     [ "$failed" -eq 0 ] || exit 1
     build_sdl3
-    build_sdl3_windows
     fetch_ymfm
-    build_gtest_windows
-    build_benchmark
+    if [ -n "$program_only" ]; then
+        # The test suite's dependencies stay as an earlier full set-up left
+        # them (none on a fresh machine); ./test.sh's set-up adds them.
+        sdl3_windows_prefix=$(read_path KESTO_SDL3_WINDOWS_PREFIX)
+        gtest_windows_prefix=$(read_path KESTO_GTEST_WINDOWS_PREFIX)
+        benchmark_prefix=$(read_path KESTO_BENCHMARK_PREFIX)
+    else
+        build_sdl3_windows
+        build_gtest_windows
+        build_benchmark
+    fi
     write_paths
     log "dependencies ready in $deps_dir"
     log "  SDL3: $sdl3_prefix"
     log "  ymfm: $ymfm_dir"
-    log "  SDL3 for Windows: $sdl3_windows_prefix"
-    log "  googletest for Windows: $gtest_windows_prefix"
-    log "  benchmark: $benchmark_prefix"
+    [ -z "$sdl3_windows_prefix" ] || log "  SDL3 for Windows: $sdl3_windows_prefix"
+    [ -z "$gtest_windows_prefix" ] || log "  googletest for Windows: $gtest_windows_prefix"
+    [ -z "$benchmark_prefix" ] || log "  benchmark: $benchmark_prefix"
 }
 
 main "$@"

@@ -42,7 +42,7 @@ const std::string& game_dir() {
     static std::string dir;
     if (dir.empty()) {
         dir = kt_temp_dir() + "/whole-bench";
-        kt_sh("mkdir -p " + dir);
+        kt_sh("mkdir -p " + kt_sh_word(dir));
         kt_game_write_folder(dir);
     }
     return dir;

@@ -70,9 +70,10 @@ std::string disassemble(const KtBytes& bytes, uint16_t at, const std::string& wo
 #ifndef _WIN32
     std::string path = work + "/insn.bin";
     if (write_file(path, bytes)) {
-        char cmd[512];
-        snprintf(cmd, sizeof cmd, "ndisasm -b 16 -o 0x%X '%s' 2>/dev/null", at, path.c_str());
-        if (FILE* p = popen(cmd, "r")) {
+        char origin[16];
+        snprintf(origin, sizeof origin, "0x%X", at);
+        std::string cmd = "ndisasm -b 16 -o " + std::string(origin) + " " + kt_sh_word(path) + " 2>/dev/null";
+        if (FILE* p = popen(cmd.c_str(), "r")) {
             char line[256] = {0};
             bool got = fgets(line, sizeof line, p) != nullptr;
             pclose(p);

@@ -38,9 +38,10 @@ struct Checkout {
     std::string dir, tools;
 };
 
-// The copy of the checkout: run.sh itself, a set-up that prints where it ran
-// (on stdout, which run.sh sends to stderr), a configured build folder, the
-// kesto program in it, and a cmake on PATH that prints where it ran.
+// The copy of the checkout: run.sh itself and its configure step, a set-up
+// that prints how and where it ran (on stdout, which run.sh sends to stderr),
+// a configured build folder, the kesto program in it, and a cmake on PATH
+// that prints where it ran.
 Checkout make_checkout() {
     Checkout c;
     c.dir = kt_new_dir("checkout");
@@ -48,7 +49,9 @@ Checkout make_checkout() {
     KtBytes script = kt_read_file(std::string(kt_source_dir) + "/run.sh");
     write_script(c.dir + "/run.sh", std::string(script.begin(), script.end()));
     mkdir((c.dir + "/scripts").c_str(), 0755);
-    write_script(c.dir + "/scripts/setup.sh", "#!/bin/sh\necho \"setup ran in $PWD\"\n");
+    write_script(c.dir + "/scripts/setup.sh", "#!/bin/sh\necho \"setup $* ran in $PWD\"\n");
+    KtBytes configure = kt_read_file(std::string(kt_source_dir) + "/scripts/configure.sh");
+    write_script(c.dir + "/scripts/configure.sh", std::string(configure.begin(), configure.end()));
     mkdir((c.dir + "/build").c_str(), 0755);
     kt_write_text(c.dir + "/build/CMakeCache.txt", "");
     kt_write_text(c.dir + "/build/build.ninja", "");
@@ -101,8 +104,9 @@ TEST(RunScript, TakesItsArgumentsFromTheFolderItIsStartedIn) {
         EXPECT_EQ(r.exit_code, 3) << what << "\n" << r.err;
         EXPECT_TRUE(has(r.err, k.err)) << what << "\n" << r.err;
         // Set-up and build ran in the checkout, before the program, and said so on stderr.
-        size_t setup = r.err.find("setup ran in " + c.dir + "\n");
-        size_t build = r.err.find("cmake --build build ran in " + c.dir + "\n");
+        // The set-up of the program alone, and the build of its target alone.
+        size_t setup = r.err.find("setup --program ran in " + c.dir + "\n");
+        size_t build = r.err.find("cmake --build build --target kesto ran in " + c.dir + "\n");
         size_t program = r.err.find("[rt] kesto ");
         EXPECT_NE(setup, std::string::npos) << what << "\n" << r.err;
         EXPECT_NE(build, std::string::npos) << what << "\n" << r.err;

@@ -48,6 +48,15 @@ int kt_sh(const std::string& command) {
     return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
 }
 
+std::string kt_sh_word(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += "'\\''";
+        else out += c;
+    }
+    return out + "'";
+}
+
 namespace {
 
 // The running test's folder (empty between tests) and the number of folders
@@ -119,9 +128,10 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
     std::string dir = kt_new_dir("mkfs");
     std::string img = dir + "/volume.img";
     std::string log = dir + "/log.txt";
-    char cmd[1024];
-    snprintf(cmd, sizeof cmd, "%smkfs.fat -C -F %d -S %d -s %d -r %d -f 2 -M 0xF8 -i 12345678 %s %d >%s 2>&1", MKFS_ENV, o.fat_bits,
-             o.sector_size, o.sectors_per_cluster, o.root_entries, img.c_str(), o.kib, log.c_str());
+    char options[256];
+    snprintf(options, sizeof options, "mkfs.fat -C -F %d -S %d -s %d -r %d -f 2 -M 0xF8 -i 12345678 ", o.fat_bits, o.sector_size,
+             o.sectors_per_cluster, o.root_entries);
+    std::string cmd = MKFS_ENV + std::string(options) + kt_sh_word(img) + " " + std::to_string(o.kib) + " >" + kt_sh_word(log) + " 2>&1";
     if (kt_sh(cmd) != 0) {
         ADD_FAILURE() << cmd << "\n" << std::string((const char*)kt_read_file(log).data(), kt_read_file(log).size());
         return {};
@@ -135,14 +145,14 @@ KtBytes kt_mkfs(const KtMkfs& o, const std::vector<KtFile>& files) {
             for (const std::string& m : made) seen |= m == folder;
             if (seen) continue;
             made.push_back(folder);
-            if (kt_sh(std::string(MKFS_ENV) + "mmd -i " + img + " '::" + folder + "' >>" + log + " 2>&1") != 0) {
+            if (kt_sh(std::string(MKFS_ENV) + "mmd -i " + kt_sh_word(img) + " " + kt_sh_word("::" + folder) + " >>" + kt_sh_word(log) + " 2>&1") != 0) {
                 ADD_FAILURE() << "mmd " << folder;
                 return {};
             }
         }
         std::string src = dir + "/file" + std::to_string(i);
         kt_write_file(src, files[i].data);
-        if (kt_sh(std::string(MKFS_ENV) + "mcopy -o -i " + img + " " + src + " '::" + p + "' >>" + log + " 2>&1") != 0) {
+        if (kt_sh(std::string(MKFS_ENV) + "mcopy -o -i " + kt_sh_word(img) + " " + kt_sh_word(src) + " " + kt_sh_word("::" + p) + " >>" + kt_sh_word(log) + " 2>&1") != 0) {
             ADD_FAILURE() << "mcopy " << p;
             return {};
         }

@@ -17,6 +17,9 @@ KtBytes kt_bytes(const std::string& text);
 KtBytes kt_pattern(size_t length, uint32_t seed);
 // Runs a shell command; returns its exit status.
 int kt_sh(const std::string& command);
+// `text` as one word of a shell command, whatever it holds (a path with
+// spaces, quotes or non-ASCII letters).
+std::string kt_sh_word(const std::string& text);
 // A new empty folder in the test's folder (kt_temp_dir).
 std::string kt_new_dir(const std::string& name);
 

@@ -54,11 +54,11 @@ struct ReadOnlyFolder {
         if (geteuid() != 0)
             ok = chmod(dir.c_str(), 0555) == 0;
         else
-            ok = kt_sh("chattr +i '" + dir + "' 2>/dev/null") == 0;
+            ok = kt_sh("chattr +i " + kt_sh_word(dir) + " 2>/dev/null") == 0;
         ok = ok && access(dir.c_str(), W_OK) != 0;
     }
     ~ReadOnlyFolder() {
-        if (geteuid() == 0) kt_sh("chattr -i '" + dir + "' 2>/dev/null");
+        if (geteuid() == 0) kt_sh("chattr -i " + kt_sh_word(dir) + " 2>/dev/null");
         chmod(dir.c_str(), 0755);
     }
 };
@@ -114,7 +114,7 @@ TEST(LogStream, AUsableErrorStreamIsKept) {
     EXPECT_NE(access((dir + "/kesto.log").c_str(), F_OK), 0);
     // Through a pipe.
     std::string out = dir + "/piped.txt";
-    EXPECT_EQ(kt_sh("KESTO_HEADLESS=1 KESTO_FAST=1 '" + kt_place_kesto(dir) + "' 2>&1 | cat > '" + out + "'"), 0);
+    EXPECT_EQ(kt_sh("KESTO_HEADLESS=1 KESTO_FAST=1 " + kt_sh_word(kt_place_kesto(dir)) + " 2>&1 | cat > " + kt_sh_word(out)), 0);
     EXPECT_TRUE(has(text_of(out), "[rt] kesto 0.1.0\n"));
     EXPECT_NE(access((dir + "/kesto.log").c_str(), F_OK), 0);
 }

@@ -472,12 +472,12 @@ struct ChildResult {
 
 ChildResult run_copy(const std::string& prog_dir, const std::string& env) {
     std::string bin = prog_dir + "/files_child";
-    EXPECT_EQ(kt_sh("cp /proc/" + std::to_string(getpid()) + "/exe " + bin), 0);
+    EXPECT_EQ(kt_sh("cp /proc/" + std::to_string(getpid()) + "/exe " + kt_sh_word(bin)), 0);
     std::string out = prog_dir + "/out.txt", err = prog_dir + "/err.txt";
     // The child runs one test: a shard count inherited from this run would
     // leave it out.
-    int code = kt_sh("unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX; " + env + " KT_FILES_CHILD=1 " + bin +
-                     " --gtest_filter=FilesChild.PrintFolders >" + out + " 2>" + err);
+    int code = kt_sh("unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX; " + env + " KT_FILES_CHILD=1 " + kt_sh_word(bin) +
+                     " --gtest_filter=FilesChild.PrintFolders >" + kt_sh_word(out) + " 2>" + kt_sh_word(err));
     std::string o = text_of(out), e = text_of(err);
     size_t at = o.find("portable=");
     return {code, at == std::string::npos ? o : o.substr(at, o.find('\n', at) - at), e};
@@ -489,11 +489,11 @@ TEST(FilesPortable, PortableFolderBesideTheProgram) {
     std::string prog = kt_new_dir("prog");
     std::string app = kt_new_dir("app");
     kt_write_text(prog + "/portable.txt", "");
-    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + app);
+    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + kt_sh_word(app));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "portable=1 user=" + prog + "/save/ja save=" + prog + "/save/ja/savedata");
     // KESTO_SAVE_DIR takes the game's files elsewhere; the user data folder stays portable.
-    ChildResult s = run_copy(prog, "KESTO_SAVE_DIR=" + app + "/s APPDATA=" + app);
+    ChildResult s = run_copy(prog, "KESTO_SAVE_DIR=" + kt_sh_word(app + "/s") + " APPDATA=" + kt_sh_word(app));
     EXPECT_EQ(s.out, "portable=1 user=" + prog + "/save/ja save=" + app + "/s");
 }
 
@@ -502,7 +502,7 @@ TEST(FilesPortable, UnwritablePortableFolderFallsBackToAppdata) {
     std::string app = kt_new_dir("app");
     kt_write_text(prog + "/portable.txt", "");
     kt_write_text(prog + "/save", "a file where the folder would be");
-    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + app);
+    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + kt_sh_word(app));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "portable=0 user=" + app + "/kesto/ja save=" + app + "/kesto/ja/savedata");
     EXPECT_NE(r.err.find("[rt] portable.txt found, but " + prog +
@@ -514,7 +514,7 @@ TEST(FilesPortable, UnwritablePortableFolderFallsBackToAppdata) {
 TEST(FilesPortable, WithoutPortableTxtTheAppdataFolderIsUsed) {
     std::string prog = kt_new_dir("prog");
     std::string app = kt_new_dir("app");
-    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + app);
+    ChildResult r = run_copy(prog, "unset KESTO_SAVE_DIR; APPDATA=" + kt_sh_word(app));
     EXPECT_EQ(r.out, "portable=0 user=" + app + "/kesto/ja save=" + app + "/kesto/ja/savedata");
 }
 

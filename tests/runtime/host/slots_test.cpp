@@ -689,7 +689,7 @@ static bool unpacked_finding(const std::string& path, KtBytes* out) {
     }
     return true;
 #else
-    std::string command = "gzip -dc '" + path + "'";
+    std::string command = "gzip -dc " + kt_sh_word(path);
     FILE* p = popen(command.c_str(), "r");
     if (!p) return false;
     uint8_t buffer[65536];
