@@ -25,17 +25,24 @@ step_done "Linux build"
 # The Wine prefix of the Windows tests (in the build folder) is made beside
 # the Windows build: its start mostly waits.
 export WINEPREFIX=$PWD/build-windows/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's server keeps its socket folder (wine-XXXXXX) in TMPDIR, where it
+# stays after the server ends: every command of the run that starts Wine or
+# speaks to its server (the Windows build lists its tests under Wine) has a
+# folder of the run as TMPDIR, removed after the Windows tests.
+wine_tmp=$PWD/build-windows/wine-tmp
+mkdir -p "$wine_tmp"
+with_wine_tmp() { TMPDIR=$wine_tmp "$@"; }
 wineboot_pid=""
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p build-windows
     echo "test: creating the Wine prefix $WINEPREFIX"
-    wineboot -i </dev/null >build-windows/wineboot.log 2>&1 &
+    with_wine_tmp wineboot -i </dev/null >build-windows/wineboot.log 2>&1 &
     wineboot_pid=$!
 fi
 if [ ! -f build-windows/CMakeCache.txt ]; then
-    cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+    with_wine_tmp cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 fi
-cmake --build build-windows -j "$jobs"
+with_wine_tmp cmake --build build-windows -j "$jobs"
 if [ -n "$wineboot_pid" ]; then wait "$wineboot_pid" || true; fi
 step_done "Windows build"
 
@@ -166,22 +173,24 @@ fuzz_build_pid=$!
 # The Windows tests under Wine: a prefix of their own in the build folder
 # (made above, again here if that failed), one wine server for the whole
 # run, stopped at the end.
-stop_wine() { wineserver -k 2>/dev/null || true; }
+stop_wine() {
+    if [ -d "$wine_tmp" ]; then with_wine_tmp wineserver -k 2>/dev/null || true; fi
+}
 trap 'stop_fuzz_build; stop_wine; stop_xvfb' EXIT
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "test: creating the Wine prefix $WINEPREFIX"
-    wineboot -i </dev/null >build-windows/wineboot.log 2>&1 || true
+    with_wine_tmp wineboot -i </dev/null >build-windows/wineboot.log 2>&1 || true
 fi
 # A server left by an earlier run of this prefix goes first; -p starts one
 # that stays for the whole run (it fails only when one is still running).
 stop_wine
-timeout 120 wineserver -w 2>/dev/null || true
-wineserver -p 2>/dev/null || true
+with_wine_tmp timeout 120 wineserver -w 2>/dev/null || true
+with_wine_tmp wineserver -p 2>/dev/null || true
 # Wine's own background processes start with the first program of a server
 # and keep whatever output they inherit open: start them with a program whose
 # output goes nowhere, so the test listing's pipes close when a test ends.
 wine_bin=$(command -v wine64 || echo /usr/lib/wine/wine64)
-timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+with_wine_tmp timeout 120 "$wine_bin" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
 # Each Windows test program (or shard of one) is one ctest entry that runs
 # its tests in one Wine process and leaves its counts in tests/results; an
 # entry with a failed test fails the run.
@@ -196,7 +205,7 @@ wine_temp() {
         xargs -0 -r -I{} find {} -mindepth 1 -maxdepth 1 | sort || true
 }
 wine_temp_before=$(wine_temp)
-KT_FIXTURES=Z:$fixtures ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
+KT_FIXTURES=Z:$fixtures with_wine_tmp ctest --test-dir build-windows --output-on-failure --timeout 300 -j "$jobs" \
     --output-junit "$windows_report" </dev/null || status=$?
 wine_left=$(comm -13 <(echo "$wine_temp_before") <(wine_temp))
 if [ -n "$wine_left" ]; then
@@ -204,6 +213,10 @@ if [ -n "$wine_left" ]; then
     sed "s|^$WINEPREFIX/drive_c/|  C:/|" <<<"$wine_left" >&2
     status=1
 fi
+# The server ends with the run's last Wine program; its folder goes.
+stop_wine
+with_wine_tmp timeout 120 wineserver -w 2>/dev/null || true
+rm -rf "$wine_tmp"
 step_done "Windows tests"
 
 # The fuzz targets, a few seconds each on their corpora and the shared
