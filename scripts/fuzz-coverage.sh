@@ -71,9 +71,20 @@ for t in "$@"; do
         >"$build/coverage/$t-all.txt"
     # The names as the report gives them: the repository's path without its
     # first slash (or nothing, when every file lies in it), then the source.
+    # A row is the name, then six columns: the name is the line less them,
+    # since the checkout's path may hold spaces; the path is matched as it
+    # stands (its regular-expression characters escaped), and both
+    # expressions reach awk through the environment, which keeps their
+    # backslashes.
     pattern=$(printf '%s|' "${src[@]}")
-    awk -v re="^(${repo#/}/)?(${pattern%|})(/|\$)" -v ex="$(excluded "$t")" \
-        '$1 ~ re && (ex == "" || $1 !~ ex) && NF >= 7 { print; lines += $(NF-2); missed += $(NF-1) }
+    repo_re=$(printf '%s' "${repo#/}" | sed 's/[][\.*^$+?(){}|/]/\\&/g')
+    RE="^(${repo_re}/)?(${pattern%|})(/|\$)" EX="$(excluded "$t")" awk '
+        BEGIN { re = ENVIRON["RE"]; ex = ENVIRON["EX"] }
+        NF >= 7 {
+            name = $0
+            for (i = 0; i < 6; i++) sub(/[ \t]+[^ \t]+[ \t]*$/, "", name)
+            if (name ~ re && (ex == "" || name !~ ex)) { print; lines += $(NF-2); missed += $(NF-1) }
+        }
         END { printf "TOTAL %d %d %.2f%%\n", lines, missed, lines ? 100 * (lines - missed) / lines : 0 }' \
         "$build/coverage/$t-all.txt" >"$build/coverage/$t.txt"
     read -r _ lines missed share <<<"$(tail -n 1 "$build/coverage/$t.txt")"
