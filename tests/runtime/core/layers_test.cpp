@@ -66,7 +66,9 @@ static std::string joined(const std::vector<std::string>& lines) {
 }
 
 TEST(RuntimeLayers, EveryFolderIncludesOnlyItselfAndThoseBelow) {
-    fs::path root = fs::path(kt_source_dir) / "runtime";
+    // The checkout's path is UTF-8, which a path from char takes as the C
+    // locale's bytes on Windows.
+    fs::path root = fs::u8path(kt_source_dir) / "runtime";
     ASSERT_TRUE(fs::is_directory(root / "core")) << root;
     std::vector<std::string> faults = layer_faults(root);
     EXPECT_TRUE(faults.empty()) << joined(faults);
