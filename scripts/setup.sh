@@ -109,6 +109,8 @@ resolve_deps_dir() {
 
 # Reads a path written by write_paths back from paths.cmake.
 read_path() {
+    # None before the first set-up has written the file.
+    [ -f "$deps_dir/paths.cmake" ] || return 0
     sed -n "s/^set($1 \"\\(.*\\)\")\$/\\1/p" "$deps_dir/paths.cmake" 2>/dev/null | head -n 1
 }
 
