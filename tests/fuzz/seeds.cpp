@@ -840,6 +840,19 @@ static std::vector<uint8_t> script_keys(uint8_t s, int frames) {
 // Three seconds of the stage.
 enum { STAGE_SEED_FRAMES = 180 };
 
+// Whether the last play stalled: the main program's stage loop made no pass
+// in the play's last STALL_FRAMES frames, as when a routine's call left the
+// stage (a host service past the table runs whatever code the word behind it
+// names, such as the title's menu). The stage title holds the passes 12
+// frames, a busy stage's pass takes up to 6; a play of STALL_FRAMES or
+// fewer never stalls.
+enum { STALL_FRAMES = 30 };
+static bool stage_stalled() {
+    FuzzStageCamera frames[STAGE_SEED_FRAMES];
+    const int n = fuzz_stage_cameras(frames, STAGE_SEED_FRAMES);
+    return n > STALL_FRAMES && frames[n - 1].passes == frames[n - 1 - STALL_FRAMES].passes;
+}
+
 // The input of a stage (an empty story: the synthetic game's own).
 static KtBytes stage_input_keys(int build, int stage, const KtBytes& enemy, const KtBytes& map,
                                 const std::vector<std::array<uint16_t, 3>>& doors, const std::vector<uint8_t>& keys,
@@ -1019,7 +1032,9 @@ static void stage_seeds() {
     // data, whose group this table does not name. Routines that end a play
     // (a near routine called far, a tail entry that needs its caller's
     // registers, a division by a value the caller gives) are left out, each
-    // found by a play of its own: the game's data calls them otherwise.
+    // found by a play of its own: the game's data calls them otherwise. A
+    // routine whose play stalls the stage's loop gets a seed of its own, so
+    // that the routines beside it run.
     enum : uint16_t {
         LIBRARY_END = 0x1837, DATA_AREA = 0x4600, FAR_RETURN = 0x1090, GROUPS_A_SEED = 17, DEFEAT = 0x0A86,
         OUTCOME_TABLE = 0x0AA2
@@ -1158,14 +1173,16 @@ static void stage_seeds() {
             return stage_input(o.build, o.stage, s, trimmed(im.image.file), map, {}, frames);
         };
         // The lists that `list` splits into, by halves, whose plays of
-        // `frames` are not refused; a routine refused alone is dropped, or
-        // kept alone with `keep`.
+        // `frames` are not refused and do not stall; a routine refused alone
+        // is dropped, or kept alone with `keep`; one whose play stalls alone
+        // is kept (it has run up to there).
         std::vector<uint16_t> dropped;
         auto playing = [&](auto&& self, const std::vector<uint16_t>& list, int frames, bool keep,
                            std::vector<std::vector<uint16_t>>& out) -> void {
             KtBytes in = input(list, script_base, frames);
             fuzz_stage_input(in.data(), in.size());
-            if (!fuzz_stage_refused() || (keep && list.size() == 1)) {
+            const bool refused = fuzz_stage_refused(), stalled = !refused && stage_stalled();
+            if ((!refused && !stalled) || (list.size() == 1 && (keep || stalled))) {
                 out.push_back(list);
             } else if (list.size() == 1) {
                 dropped.push_back(list[0]);
@@ -1177,8 +1194,8 @@ static void stage_seeds() {
         };
         // Short plays first (a refusal mostly comes at the objects' first
         // frames), then the whole play of each list left, split where its
-        // routines are refused together; one refused alone later on has run
-        // up to there and stays.
+        // routines are refused or stall together; one refused alone later on
+        // has run up to there and stays.
         std::vector<std::vector<uint16_t>> short_lists, seeds;
         for (size_t first = 0; first < routines.size(); first += GROUPS_A_SEED)
             playing(playing,

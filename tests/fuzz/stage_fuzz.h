@@ -50,13 +50,16 @@ inline const ModuleDescriptor* fuzz_stage_enemy_module(int b, int n) {
 // One input of the stage target (its layout at the head of stage_rig.cpp);
 // the first call boots both builds' main programs to the stage start.
 void fuzz_stage_input(const uint8_t* data, size_t size);
-// The camera (x in bytes, y in lines) and the player's world point
-// (jo_player_x, _y: his map cell is x / 4, y / 16) of each frame of the last
-// input's play in turn, from its first frame in the stage: at most `room`
-// frames into `out`; returns how many.
+// The camera (x in bytes, y in lines), the player's world point
+// (jo_player_x, _y: his map cell is x / 4, y / 16) and the main program's
+// frame passes up to then (the changes of its frame parity, which each pass
+// of the stage's loop toggles; a pass lasts a frame or more) of each frame of
+// the last input's play in turn, from its first frame in the stage: at most
+// `room` frames into `out`; returns how many.
 struct FuzzStageCamera {
     uint16_t x, y;
     uint16_t player_x, player_y;
+    uint16_t passes;
 };
 int fuzz_stage_cameras(FuzzStageCamera* out, int room);
 // Whether the last input's play ended by a fatal error (the program's

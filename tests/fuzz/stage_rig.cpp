@@ -106,6 +106,8 @@ struct MainRun {
     int32_t last_frame;
     bool placed;
     int32_t frames;     // the play's length
+    uint8_t parity;     // the main program's frame parity at the last frame
+    uint16_t passes;    // its changes seen in the play
 } main_run;
 // The keys of each frame of the play (FUZZ_STAGE_RIGHT ...).
 uint16_t frame_keys[STAGE_FRAMES];
@@ -133,7 +135,11 @@ void main_frame(CpuState* cpu, uint32_t, uint64_t) {
     int32_t t = f - main_run.left_title;
     if (t >= main_run.frames) rt_end_process(0);
     rt_write8(cpu, main_run.data, JO_HEALTH, 6);
+    const uint8_t parity = rt_read8(cpu, main_run.data, JO_FRAME_PARITY);
+    if (parity != main_run.parity) main_run.passes++;
+    main_run.parity = parity;
     if (camera_frames < STAGE_FRAMES) {
+        cameras[camera_frames].passes = main_run.passes;
         cameras[camera_frames].x = rt_read16(cpu, main_run.data, JO_CAMERA);
         cameras[camera_frames].y = rt_read16(cpu, main_run.data, (uint16_t)(JO_CAMERA + 2));
         cameras[camera_frames].player_x = rt_read16(cpu, main_run.data, JO_PLAYER_X);
@@ -235,7 +241,7 @@ struct MainRig : KtJoStageRun {
         });
         put_jo();
         modules(1, stage_files(b, 1).enemy, story_file(b, 1).data);
-        main_run = MainRun{0, 0, -1, false, 0};
+        main_run = MainRun{0, 0, -1, false, 0, 0, 0};
         replay_state.clock_base = KT_JO_STAGE_CLOCK_BASE;
         pc98_clock.max_frames = pc98_clock.frame_counter + TITLE_FRAMES;
         pc98_scheduler_probe = nullptr;
@@ -348,7 +354,7 @@ struct MainRig : KtJoStageRun {
         for (size_t i = 0; i < door_bytes; i++) rt_write8(cpu, start.data, (uint16_t)(JO_DOOR_LIST + i), doors[i]);
         rt_write16(cpu, start.data, (uint16_t)(JO_DOOR_LIST + door_bytes), 0xFFFF);
 
-        main_run = MainRun{start.data, pc98_frame_counter(), -1, true, frames};
+        main_run = MainRun{start.data, pc98_frame_counter(), -1, true, frames, rt_read8(cpu, start.data, JO_FRAME_PARITY), 0};
         graphics_seen = false;
         pc98_clock.max_frames = main_run.left_title + frames + 1;
         pc98_scheduler_probe = main_frame;
