@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/dos/console.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/gamesrc.h"
 #include "tests/support/kt.h"
@@ -310,7 +311,11 @@ TEST_F(FilesTest, CreatedFileReplacesThePreviousOnlyWhenWhole) {
         EXPECT_EQ(dos_open_file_count(), 0);
         EXPECT_EQ(entries(save), std::vector<std::string>{"Keep.cfg"});
         EXPECT_EQ(text_of(save + "/Keep.cfg"), c.after);
-        EXPECT_EQ(log.find(save + "/Keep.cfg: not saved (a write failed): the previous file is kept") !=
+        // The log shows the path as the console shows guest bytes: a
+        // folder's non-ASCII letters as \xNN.
+        char shown[4096];
+        con_escape((save + "/Keep.cfg").c_str(), shown, sizeof shown);
+        EXPECT_EQ(log.find(std::string(shown) + ": not saved (a write failed): the previous file is kept") !=
                       std::string::npos,
                   !saved)
             << log;
