@@ -91,14 +91,14 @@ mkdir -p "$run_tmp"
 chmod 1777 "$run_tmp"
 # What the tests read from outside the checkout's build: the checkout, the
 # folder beside it that holds the shared test inputs, the fuzz findings and
-# the dependency cache (the programs load SDL3 from it). Any of these that
-# lies below /tmp would be hidden once the run's folder is mounted over
-# /tmp: the first folder of its path below /tmp is mounted back in at the
-# same place (an empty folder of that name in the run's folder is the mount
-# point), as is the X display's socket folder.
-deps_dir=${KESTO_DEPS_DIR:-${XDG_CACHE_HOME:-${HOME:-/nonexistent}/.cache}/kesto}
+# the SDL3 that the programs load (the build's own record of its folder).
+# Any of these that lies below /tmp would be hidden once the run's folder is
+# mounted over /tmp: the first folder of its path below /tmp is mounted back
+# in at the same place (an empty folder of that name in the run's folder is
+# the mount point), as is the X display's socket folder.
+sdl3_dir=$(sed -n 's/^SDL3_DIR:PATH=//p' build/CMakeCache.txt)
 kept_in_tmp=(.X11-unix)
-for p in "$PWD" "$(pwd -P)" "$PWD/../shared" "${KESTO_FUZZ_FINDINGS:-$PWD/../shared/fuzz-findings}" "$deps_dir"; do
+for p in "$PWD" "$(pwd -P)" "$PWD/../shared" "${KESTO_FUZZ_FINDINGS:-$PWD/../shared}" "${sdl3_dir:-$PWD}"; do
     p=$(realpath -m -- "$p")
     case "$p" in
     /tmp/?*)
@@ -116,7 +116,10 @@ in_run_tmp() {
             n=$1
             shift
             for keep in "${@:1:$n}"; do
-                if [ -e "/tmp/$keep" ]; then mkdir -p "$TMPDIR/$keep" && mount --bind "/tmp/$keep" "$TMPDIR/$keep" || exit 1; fi
+                if [ -e "/tmp/$keep" ] && ! { mkdir -p "$TMPDIR/$keep" && mount --bind "/tmp/$keep" "$TMPDIR/$keep"; }; then
+                    echo "test: cannot mount /tmp/$keep into $TMPDIR" >&2
+                    exit 1
+                fi
             done
             shift "$n"
             mount --rbind "$TMPDIR" /tmp && exec "$@"' in_run_tmp "${#kept_in_tmp[@]}" "${kept_in_tmp[@]}" "$@"
