@@ -402,6 +402,11 @@ TEST(HostWindow, KeysReachTheKeyBuffer) {
     KT_REQUIRE_DISPLAY();
     KtChild r = window_child([] {
         if (kw_host_init() != 1) return 1;
+        // A window that takes the keyboard focus sees the keys that the X
+        // server holds, and a sent press is not among them: X, held below,
+        // would be released there. The keys go in once the focus has come,
+        // where it comes within a second.
+        kw_frames_until([] { return (SDL_GetWindowFlags(host_window()) & SDL_WINDOW_INPUT_FOCUS) != 0; }, 1000);
         unsigned long xid = kw_xid(host_window());
         kt_x11_key(xid, XK_z, true);
         kt_x11_key(xid, XK_x, true);
